@@ -2,7 +2,27 @@
 
 #include <QApplication>
 
+#include "app/real_platform.h"
+#include "mainwindow/tavro_softphone_dlg.h"
+#include "platform/single_instance.h"
+#include "platform/ui/app_identity.h"
+#include "platform/ui/message_boxes.h"
+
 int CTavroSoftPhoneApp::Run(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(AppIdentity::kMessageCaption);
+    QApplication::setApplicationDisplayName(AppIdentity::kWindowTitle);
+
+    // Held until the process ends; the first copy is neither raised nor told.
+    SingleInstanceLock lock(AppIdentity::kSingleInstanceName);
+    if (!lock.TryAcquire()) {
+        QtMessageBoxes().ShowMessage(QStringLiteral("Another Instance is running"),
+                                      IMessageBoxes::Icon::None);
+        return 0;
+    }
+
+    RealPlatform platform;
+    CTavroSoftPhoneDlg dialog(platform.Services());
+    dialog.DoModal();
     return 0;
 }

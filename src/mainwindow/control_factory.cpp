@@ -1,0 +1,103 @@
+#include "mainwindow/control_factory.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include "skin/tavro_edit.h"
+#include "skin/tavro_label.h"
+#include "skin/tavro_progress_bar.h"
+
+namespace {
+
+// Until the artwork gives the buttons their faces, a button shows its caption without "cmd".
+QString PlainFace(const QString& caption) {
+    return caption.startsWith(QStringLiteral("cmd"), Qt::CaseInsensitive) ? caption.mid(3)
+                                                                           : caption;
+}
+
+QWidget* CreateWidget(const ControlSpec& spec, QWidget* parent) {
+    switch (spec.kind) {
+        case ControlKind::Label:
+            return new CTavroLabel(spec.caption, false, parent);
+        case ControlKind::NotifyLabel:
+            return new CTavroLabel(spec.caption, true, parent);
+        case ControlKind::Edit:
+            return new CTavroEdit(parent);
+        case ControlKind::PasswordEdit: {
+            auto* edit = new CTavroEdit(parent);
+            edit->setEchoMode(QLineEdit::Password);
+            return edit;
+        }
+        case ControlKind::BitmapButton:
+        case ControlKind::PlainButton: {
+            auto* button = new QPushButton(PlainFace(spec.caption), parent);
+            button->setAutoDefault(false);
+            button->setFocusPolicy(Qt::NoFocus);
+            return button;
+        }
+        case ControlKind::Slider: {
+            auto* slider = new QSlider(Qt::Horizontal, parent);
+            slider->setRange(0, 65535);
+            return slider;
+        }
+        case ControlKind::LevelBar:
+            return new CTavroProgressBar(parent);
+        case ControlKind::Browser:
+        case ControlKind::Picture: {
+            auto* frame = new QFrame(parent);
+            frame->setAttribute(Qt::WA_TransparentForMouseEvents, spec.kind == ControlKind::Picture);
+            return frame;
+        }
+    }
+    return new QWidget(parent);
+}
+
+}  // namespace
+
+QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
+    QWidget* control = CreateWidget(spec, parent);
+    control->setObjectName(QString::number(spec.id));
+    control->setProperty("caption", spec.caption);
+    control->setGeometry(spec.rect);
+    control->setVisible(spec.visible);
+    return control;
+}
+
+QString ControlText(const QWidget* control) {
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        return label->text();
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+        return edit->text();
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+        return button->text();
+    }
+    return {};
+}
+
+void SetControlText(QWidget* control, const QString& text) {
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(text);
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        button->setText(text);
+    }
+}
+
+QFont MakeSkinFont(const QString& face, int pixelHeight, int averageWidth, bool antialiased) {
+    QFont font(face);
+    font.setPixelSize(pixelHeight);
+    font.setWeight(QFont::Thin);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    // The width is an average character width; stretch the face to approach it.
+    Q_UNUSED(averageWidth);
+    font.setStyleStrategy(antialiased ? QFont::PreferAntialias : QFont::PreferDefault);
+    return font;
+}

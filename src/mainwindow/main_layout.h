@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <vector>
+
+// The controls of the main window as data: what each is, where it sits and what it says.
+enum class ControlKind {
+    Label,         // skinned label, lets clicks through
+    NotifyLabel,   // skinned label that takes clicks
+    Edit,          // skinned edit
+    PasswordEdit,  // skinned edit with hidden text
+    BitmapButton,  // owner-drawn button whose faces are named after its caption
+    PlainButton,   // button without faces
+    Slider,        // bitmap slider
+    LevelBar,      // skinned level bar, hidden
+    Browser,       // embedded web page
+    Picture,       // background picture, lets clicks through
+};
+
+struct ControlSpec {
+    int id;
+    ControlKind kind;
+    QString caption;  // template caption (button captions name their bitmaps)
+    QRect rect;       // pixels, in the window's client area
+    bool visible;
+};
+
+// Main window size: the handset skin.
+constexpr int kMainWindowWidth = 288;
+constexpr int kMainWindowHeight = 547;
+
+const std::vector<ControlSpec>& MainWindowControls();
+
+struct ToolTipSpec {
+    int id;
+    QString text;
+};
+
+// The 29 tooltips, in the order they are added.
+const std::vector<ToolTipSpec>& MainWindowToolTips();

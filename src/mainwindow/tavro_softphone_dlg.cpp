@@ -1,0 +1,328 @@
+#include "mainwindow/tavro_softphone_dlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+#include "mainwindow/about_dlg.h"
+#include "mainwindow/control_ids.h"
+#include "mainwindow/control_factory.h"
+#include "mainwindow/main_layout.h"
+#include "platform/ui/app_identity.h"
+#include "platform/ui/dialog_runner.h"
+#include "platform/ui/message_boxes.h"
+#include "skin/tavro_edit.h"
+#include "skin/tavro_label.h"
+#include "skin/tavro_progress_bar.h"
+#include "telephony/engine_startup.h"
+#include "telephony/rtc_events.h"
+
+namespace {
+
+const QString kAboutMenuText = QStringLiteral("&About NorvexaSoftphone...");
+constexpr int kSysCommandMask = 0xFFF0;
+
+}  // namespace
+
+CTavroSoftPhoneDlg::CTavroSoftPhoneDlg(const PlatformServices& services, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), services_(services) {
+    setWindowTitle(AppIdentity::kWindowTitle);
+    setFixedSize(kMainWindowWidth, kMainWindowHeight);
+    CreateControls();
+    ConnectCommands();
+}
+
+CTavroSoftPhoneDlg::~CTavroSoftPhoneDlg() = default;
+
+int CTavroSoftPhoneDlg::DoModal() {
+    QTimer::singleShot(0, this, [this] { OnInitDialog(); });
+    return exec();
+}
+
+void CTavroSoftPhoneDlg::CreateControls() {
+    for (const ControlSpec& spec : MainWindowControls()) {
+        QWidget* control = CreateControl(spec, this);
+        controls_[spec.id] = control;
+    }
+}
+
+void CTavroSoftPhoneDlg::ConnectCommands() {
+    if (auto* close = ControlAs<QPushButton>(ctl::kCloseButton)) {
+        connect(close, &QPushButton::clicked, this, &CTavroSoftPhoneDlg::OnClose);
+    }
+}
+
+bool CTavroSoftPhoneDlg::OnInitDialog() {
+    LoadPromotionBanner();
+    state.minimisedByButton = 0;
+    SetFocus(ctl::kNumberEdit);
+    AddToolTips();
+    AddAboutToWindowMenu();
+    SetWindowIcons();
+    LoadButtonBitmaps();
+    SetNumberEditColours();
+    CreateNumberFont();
+    state.focusedEdit = 4;
+    SetUpSliders();
+    if (!StartEngine()) {
+        emit initialised();
+        return false;
+    }
+    ReadVolumesIntoSliders();
+    ClearCallFlags();
+    if (!SoundCardPresent()) {
+        services_.messages->ShowMessage(QStringLiteral("Please check your sound card driver"));
+        emit initialised();
+        return true;
+    }
+    SetText(ctl::kHomePageLink, QString());
+    CreateLabelFonts();
+    ShowStatusLabel();
+    const int loginResult = RunStartupLogin();
+    if (loginResult == ctl::kResultCancel) {
+        done(ctl::kResultCancel);
+        emit initialised();
+        return true;
+    }
+    SetFocus(ctl::kNumberEdit);
+    emit initialised();
+    return true;
+}
+
+void CTavroSoftPhoneDlg::LoadPromotionBanner() {
+    // The embedded browser shows the provider's promotion once the browser lands in the build.
+}
+
+void CTavroSoftPhoneDlg::AddToolTips() {
+    for (const ToolTipSpec& tip : MainWindowToolTips()) {
+        if (QWidget* control = Control(tip.id)) {
+            control->setToolTip(tip.text);
+        }
+    }
+}
+
+void CTavroSoftPhoneDlg::AddAboutToWindowMenu() {
+    if (windowMenu_ || kAboutMenuText.isEmpty()) {
+        return;
+    }
+    windowMenu_ = new QMenu(this);
+    windowMenu_->addSeparator();
+    QAction* about = windowMenu_->addAction(kAboutMenuText);
+    about->setData(ctl::kSysCommandAbout);
+    connect(about, &QAction::triggered, this, [this] { OnSysCommand(ctl::kSysCommandAbout); });
+}
+
+void CTavroSoftPhoneDlg::SetWindowIcons() {
+    // The application icon comes with the artwork.
+}
+
+void CTavroSoftPhoneDlg::LoadButtonBitmaps() {
+    // Button faces come with the artwork; until then each button shows its name.
+}
+
+void CTavroSoftPhoneDlg::SetNumberEditColours() {
+    if (auto* edit = ControlAs<CTavroEdit>(ctl::kNumberEdit)) {
+        edit->SetBkColor(QColor(0xF4, 0xF4, 0xF4));
+        edit->SetTextColor(Qt::black);
+    }
+}
+
+void CTavroSoftPhoneDlg::CreateNumberFont() {
+    numberFont_ = MakeSkinFont(QStringLiteral("ArialBlack"), 16, 6, false);
+    for (int id : {ctl::kNumberEdit, ctl::kBalanceLabel}) {
+        if (QWidget* control = Control(id)) {
+            control->setFont(numberFont_);
+        }
+    }
+}
+
+void CTavroSoftPhoneDlg::SetUpSliders() {
+    // The volume sliders take their bitmaps and range with the skinned slider.
+}
+
+bool CTavroSoftPhoneDlg::StartEngine() {
+    const rtc::HResult result =
+        InitializeRTCApp(state, services_.createRtcClient, *services_.messages, this);
+    if (rtc::Failed(result)) {
+        ShowRtcError(*services_.messages, "InitializeRTCApp() Failed: 0x%x",
+                     static_cast<unsigned>(result));
+        return false;
+    }
+    return true;
+}
+
+void CTavroSoftPhoneDlg::ReadVolumesIntoSliders() {
+    // The sliders follow the engine's volumes once the audio controls land.
+}
+
+void CTavroSoftPhoneDlg::ClearCallFlags() {
+    state.isRegistered = 0;
+    state.callConnected = 0;
+    state.incomingPending = 0;
+    state.outgoingInProgress = 0;
+}
+
+bool CTavroSoftPhoneDlg::SoundCardPresent() {
+    // Until the sound device check lands, the engine's presence is all that is known.
+    return state.rtcClient != nullptr;
+}
+
+void CTavroSoftPhoneDlg::CreateLabelFonts() {
+    const QFont status = MakeSkinFont(QStringLiteral("Verdana"), 13, 7, true);
+    const QFont small = MakeSkinFont(QStringLiteral("Verdana"), 12, 5, true);
+    const QFont balance = MakeSkinFont(QStringLiteral("ArialBlack"), 16, 6, false);
+    const std::pair<int, QFont> assignments[] = {
+        {ctl::kPhoneNoCaption, status},  {ctl::kStatusLabel, status},
+        {ctl::kCallStatusLabel, status}, {ctl::kPlaceholderLabel, small},
+        {ctl::kDurationLabel, small},    {ctl::kBalanceLabel, balance},
+    };
+    for (const auto& [id, font] : assignments) {
+        if (QWidget* control = Control(id)) {
+            control->setFont(font);
+        }
+    }
+}
+
+void CTavroSoftPhoneDlg::ShowStatusLabel() {
+    SetEnabled(ctl::kStatusLabel, true);
+    SetVisible(ctl::kStatusLabel, true);
+}
+
+int CTavroSoftPhoneDlg::RunStartupLogin() {
+    // The login dialog arrives with the saved credentials; until then nobody is asked.
+    return 0;
+}
+
+void CTavroSoftPhoneDlg::OnClose() { done(ctl::kResultOk); }
+
+void CTavroSoftPhoneDlg::OnSysCommand(int command) {
+    if ((command & kSysCommandMask) == ctl::kSysCommandAbout) {
+        ShowAboutBox();
+    }
+}
+
+void CTavroSoftPhoneDlg::ShowAboutBox() {
+    CAboutDlg about(this);
+    services_.dialogs->Run(about);
+}
+
+void CTavroSoftPhoneDlg::ShowWindowMenu(const QPoint& globalPosition) {
+    if (windowMenu_) {
+        windowMenu_->popup(globalPosition);
+    }
+}
+
+bool CTavroSoftPhoneDlg::event(QEvent* event) {
+    if (event->type() == RtcEventMessage::kType) {
+        HandleRtcEventMessage(event);
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void CTavroSoftPhoneDlg::HandleRtcEventMessage(QEvent* event) {
+    // The handlers of each event type arrive with registration and calls; the message itself
+    // carries the event object and lets go of it when it is destroyed.
+    Q_UNUSED(event);
+}
+
+void CTavroSoftPhoneDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier) {
+        ShowWindowMenu(mapToGlobal(QPoint(0, 0)));
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_Enter:
+        case Qt::Key_Return:
+        case Qt::Key_Escape:
+            event->accept();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
+}
+
+void CTavroSoftPhoneDlg::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+void CTavroSoftPhoneDlg::contextMenuEvent(QContextMenuEvent* event) {
+    // Only a press on the bare skin reaches the window itself.
+    ShowWindowMenu(event->globalPos());
+    event->accept();
+}
+
+QWidget* CTavroSoftPhoneDlg::Control(int controlId) const {
+    const auto found = controls_.find(controlId);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+QString CTavroSoftPhoneDlg::Text(int controlId) const { return ControlText(Control(controlId)); }
+
+void CTavroSoftPhoneDlg::SetText(int controlId, const QString& text) {
+    SetControlText(Control(controlId), text);
+}
+
+void CTavroSoftPhoneDlg::SetEnabled(int controlId, bool enabled) {
+    if (QWidget* control = Control(controlId)) {
+        control->setEnabled(enabled);
+    }
+}
+
+void CTavroSoftPhoneDlg::SetVisible(int controlId, bool visible) {
+    if (QWidget* control = Control(controlId)) {
+        control->setVisible(visible);
+    }
+}
+
+void CTavroSoftPhoneDlg::SetFocus(int controlId) {
+    if (QWidget* control = Control(controlId)) {
+        control->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+int CTavroSoftPhoneDlg::StartTimer(int timerId, int milliseconds) {
+    auto& timer = timers_[timerId];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        connect(timer.get(), &QTimer::timeout, this, [this, timerId] { OnTimerTick(timerId); });
+    }
+    timer->start(milliseconds);
+    return timerId;
+}
+
+void CTavroSoftPhoneDlg::StopTimer(int timerId) {
+    const auto found = timers_.find(timerId);
+    if (found != timers_.end()) {
+        found->second->stop();
+    }
+}
+
+bool CTavroSoftPhoneDlg::IsTimerRunning(int timerId) const {
+    const auto found = timers_.find(timerId);
+    return found != timers_.end() && found->second->isActive();
+}
+
+void CTavroSoftPhoneDlg::OnTimerTick(int timerId) {
+    // The flash and duration ticks arrive with the call timers.
+    Q_UNUSED(timerId);
+}
+
+void CTavroSoftPhoneDlg::Flash() { QApplication::alert(this); }
+
+void CTavroSoftPhoneDlg::RestoreWindow() { showNormal(); }
+
+void CTavroSoftPhoneDlg::SetBarRange(int controlId, int minimum, int maximum) {
+    if (auto* bar = ControlAs<CTavroProgressBar>(controlId)) {
+        bar->setRange(minimum, maximum);
+    }
+}
+
+void CTavroSoftPhoneDlg::SetBarPosition(int controlId, int position) {
+    if (auto* bar = ControlAs<CTavroProgressBar>(controlId)) {
+        bar->setValue(position);
+    }
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <map>
+#include <memory>
+
+#include "platform/platform_services.h"
+#include "telephony/dialer_state.h"
+#include "telephony/dialer_view.h"
+
+class QMenu;
+class QTimer;
+
+// The dialer window and the hub of the application: it owns the engine references, the
+// registration and call state and every control. The rules themselves live in the subsystem
+// units; this class wires them to its controls and runs the start-up in its fixed order.
+class CTavroSoftPhoneDlg : public QDialog, public IDialerView {
+    Q_OBJECT
+public:
+    explicit CTavroSoftPhoneDlg(const PlatformServices& services, QWidget* parent = nullptr);
+    ~CTavroSoftPhoneDlg() override;
+
+    // Shows the window, runs the start-up at the first turn of its loop and returns the result
+    // the window ended with.
+    int DoModal();
+
+    // The start-up sequence. False when the engine could not be started.
+    bool OnInitDialog();
+
+    // A window-menu command; 16 (masked with 0xFFF0) is About.
+    void OnSysCommand(int command);
+    void ShowWindowMenu(const QPoint& globalPosition);
+    void ShowAboutBox();
+
+    // The close button: log off when registered, then end the window with OK.
+    void OnClose();
+
+    QWidget* Control(int controlId) const;
+    template <typename T>
+    T* ControlAs(int controlId) const {
+        return qobject_cast<T*>(Control(controlId));
+    }
+
+    // IDialerView
+    QString Text(int controlId) const override;
+    void SetText(int controlId, const QString& text) override;
+    void SetEnabled(int controlId, bool enabled) override;
+    void SetVisible(int controlId, bool visible) override;
+    void SetFocus(int controlId) override;
+    int StartTimer(int timerId, int milliseconds) override;
+    void StopTimer(int timerId) override;
+    void Flash() override;
+    void RestoreWindow() override;
+    void SetBarRange(int controlId, int minimum, int maximum) override;
+    void SetBarPosition(int controlId, int position) override;
+
+    bool IsTimerRunning(int timerId) const;
+
+    DialerState state;
+
+public slots:
+    // The dialog's own accept and cancel (Enter, Escape, a close request) do nothing.
+    void accept() override {}
+    void reject() override {}
+
+signals:
+    void initialised();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectCommands();
+
+    // Start-up steps, in their order.
+    void LoadPromotionBanner();
+    void AddToolTips();
+    void AddAboutToWindowMenu();
+    void SetWindowIcons();
+    void LoadButtonBitmaps();
+    void SetNumberEditColours();
+    void CreateNumberFont();
+    void SetUpSliders();
+    bool StartEngine();
+    void ReadVolumesIntoSliders();
+    void ClearCallFlags();
+    bool SoundCardPresent();
+    void CreateLabelFonts();
+    void ShowStatusLabel();
+    int RunStartupLogin();
+
+    void HandleRtcEventMessage(QEvent* event);
+    void OnTimerTick(int timerId);
+
+    PlatformServices services_;
+    std::map<int, QWidget*> controls_;
+    std::map<int, std::unique_ptr<QTimer>> timers_;
+    QMenu* windowMenu_ = nullptr;
+    QFont numberFont_;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/provider_config.h"
+#include "platform/rtc/rtc_client.h"
+
+class IMessageBoxes;
+class IDialogRunner;
+class ISettingsStore;
+class ISoundPlayer;
+class IUrlOpener;
+class IHttpClient;
+class IClock;
+
+// Everything the main window reaches of the platform, handed in at construction so that tests
+// can hand in fakes. The services are owned by whoever builds the window and outlive it.
+struct PlatformServices {
+    rtc::ClientFactory createRtcClient;
+    IMessageBoxes* messages = nullptr;
+    IDialogRunner* dialogs = nullptr;
+    ISettingsStore* settings = nullptr;
+    ISoundPlayer* sounds = nullptr;
+    IUrlOpener* urls = nullptr;
+    IHttpClient* http = nullptr;
+    IClock* clock = nullptr;
+    QString dataDirectory;
+    ProviderConfig provider;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <memory>
+
+#include "platform/rtc/rtc_client.h"
+#include "platform/sound/sound_player.h"
+
+// Where the telephony engine keeps its state and finds the dialer's sounds.
+struct EngineOptions {
+    // Per-user directory of the engine's own configuration (volumes, chosen audio devices).
+    QString stateDirectory;
+    // Directory of the dialer's WAV files (key tones, ringback, incoming ring).
+    QString soundsDirectory;
+    // How long a registrar may stay silent before the registration is reported as failed.
+    std::chrono::milliseconds registrationTimeout{std::chrono::seconds(20)};
+};
+
+// The engine as the application sees it: a factory for the RTC client (called once the main
+// window starts up) and the WAV player, which plays through the client's audio path once a
+// client has been initialised and quietly plays nothing before.
+struct EnginePlatform {
+    rtc::ClientFactory createClient;
+    std::shared_ptr<ISoundPlayer> sounds;
+};
+
+EnginePlatform MakeLinphonePlatform(const EngineOptions& options);

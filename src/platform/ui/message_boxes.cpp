@@ -1,0 +1,46 @@
+#include "platform/ui/message_boxes.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "platform/ui/app_identity.h"
+
+namespace {
+
+// Process-level tests name a file here; every box is then written to it and closed as soon as
+// it is shown, so that a test can read what a real copy of the dialer said.
+constexpr char kTestMessageLog[] = "NORVEXA_TEST_MESSAGE_LOG";
+
+void RecordForTest(const QString& caption, const QString& text) {
+    const QString path = qEnvironmentVariable(kTestMessageLog);
+    if (path.isEmpty()) {
+        return;
+    }
+    QFile log(path);
+    if (log.open(QIODevice::Append | QIODevice::Text)) {
+        log.write((caption + QLatin1Char('|') + text + QLatin1Char('\n')).toUtf8());
+    }
+}
+
+void ShowBox(const QString& caption, const QString& text, QMessageBox::Icon icon, QWidget* owner) {
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+    RecordForTest(caption, text);
+    if (qEnvironmentVariableIsSet(kTestMessageLog)) {
+        QTimer::singleShot(0, &box, &QMessageBox::accept);
+    }
+    box.exec();
+}
+
+}  // namespace
+
+void QtMessageBoxes::ShowMessage(const QString& text, Icon icon) {
+    ShowBox(AppIdentity::kMessageCaption, text,
+            icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+            QApplication::activeWindow());
+}
+
+void QtMessageBoxes::ShowEngineError(const QString& text) {
+    ShowBox(AppIdentity::kEngineErrorCaption, text, QMessageBox::NoIcon, nullptr);
+}

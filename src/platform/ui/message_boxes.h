@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The dialer's modal message boxes.
+class IMessageBoxes {
+public:
+    enum class Icon { None, Warning };
+
+    virtual ~IMessageBoxes() = default;
+    // The application's standard box: caption "NorvexaSoftphone", one OK button.
+    virtual void ShowMessage(const QString& text, Icon icon = Icon::None) = 0;
+    // The engine's error box: caption "VIVEd Error", one OK button, no owner window.
+    virtual void ShowEngineError(const QString& text) = 0;
+};
+
+class QtMessageBoxes : public IMessageBoxes {
+public:
+    void ShowMessage(const QString& text, Icon icon) override;
+    void ShowEngineError(const QString& text) override;
+};

@@ -1,0 +1,24 @@
+#include "skin/tavro_label.h"
+
+#include <QMouseEvent>
+
+CTavroLabel::CTavroLabel(const QString& text, bool notify, QWidget* parent) : QLabel(text, parent) {
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !notify);
+}
+
+void CTavroLabel::SetTextColor(const QColor& colour) {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    setPalette(palette);
+}
+
+void CTavroLabel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        emit clicked();
+        event->accept();
+        return;
+    }
+    QLabel::mousePressEvent(event);
+}
