@@ -75,8 +75,8 @@ bool Configure(CURL* handle, const QByteArray& url, BodySink& sink,
         curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(connectTimeout.count())),
         curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeout.count())),
-        // Time-outs by signal would disturb other threads; the resolver is bounded by the
-        // total time-out all the same.
+        // Time-outs by signal would disturb other threads; curl's threaded resolver keeps name
+        // look-ups within the time-outs without them.
         curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L),
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &AppendUpToCap),
         curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink),
