@@ -1,0 +1,71 @@
+#include "fakes/fake_services.h"
+
+void FakeMessageBoxes::ShowMessage(const QString& text, Icon icon) {
+    journal_.Add((icon == Icon::Warning ? QStringLiteral("warning:") : QStringLiteral("box:")) +
+                 text);
+}
+
+void FakeMessageBoxes::ShowEngineError(const QString& text) {
+    journal_.Add(QStringLiteral("rtcerror:") + text);
+}
+
+int FakeDialogRunner::Run(QDialog& dialog) {
+    const QString className = QString::fromLatin1(dialog.metaObject()->className());
+    journal_.Add(QStringLiteral("dialog:") + className);
+    const auto handler = handlers_.value(className);
+    return handler ? handler(dialog) : 0;
+}
+
+bool FakeSettingsStore::SetValue(const QString& name, const QString& value) {
+    journal_.Add(QStringLiteral("setting:%1=%2").arg(name, value));
+    if (writable) {
+        values[name] = value;
+    }
+    return writable;
+}
+
+bool FakeUrlOpener::Open(const QString& url) {
+    journal_.Add(QStringLiteral("url:") + url);
+    return true;
+}
+
+HttpGetResult FakeHttpClient::Get(const QString& url, qsizetype maxBytes) {
+    journal_.Add(QStringLiteral("http:") + url);
+    HttpGetResult result = answer;
+    result.body = result.body.left(maxBytes);
+    return result;
+}
+
+void FakeClock::Sleep(int milliseconds) {
+    journal_.Add(QStringLiteral("sleep:%1").arg(milliseconds));
+    now = now.addMSecs(milliseconds);
+}
+
+FakePlatform::FakePlatform() : rtc(std::make_shared<FakeRtcClient>(journal)) {
+    provider.sipDomain = QStringLiteral("sip.example.net");
+    provider.accountService = {QStringLiteral("http"), QStringLiteral("account.example.net"), {}};
+    provider.homePage = {QStringLiteral("http"), QStringLiteral("www.example.net"), {}};
+    provider.customerPortal = {QStringLiteral("http"), QStringLiteral("portal.example.net"), {}};
+    provider.supportSite = {QStringLiteral("http"), QStringLiteral("support.example.net"), {}};
+}
+
+PlatformServices FakePlatform::Services() {
+    PlatformServices services;
+    services.createRtcClient = [this](std::shared_ptr<rtc::IRTCClient>* client) {
+        journal.Add(QStringLiteral("rtc.create"));
+        if (rtc::Succeeded(createResult)) {
+            *client = rtc;
+        }
+        return createResult;
+    };
+    services.messages = &messages;
+    services.dialogs = &dialogs;
+    services.settings = &settings;
+    services.sounds = &sounds;
+    services.urls = &urls;
+    services.http = &http;
+    services.clock = &clock;
+    services.dataDirectory = dataDirectory.path();
+    services.provider = provider;
+    return services;
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+#include <QMap>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "fakes/call_journal.h"
+#include "fakes/fake_rtc_client.h"
+#include "platform/clock.h"
+#include "platform/http/http_client.h"
+#include "platform/platform_services.h"
+#include "platform/settings/settings_store.h"
+#include "platform/shell/url_opener.h"
+#include "platform/sound/sound_player.h"
+#include "platform/ui/dialog_runner.h"
+#include "platform/ui/message_boxes.h"
+
+// Fakes of the platform services. Each writes what it was asked to the shared journal:
+// "box:<text>", "warning:<text>", "rtcerror:<text>", "dialog:<class>", "sound:<file>",
+// "url:<address>", "http:<address>", "sleep:<ms>", "setting:<name>=<value>".
+
+class FakeMessageBoxes : public IMessageBoxes {
+public:
+    explicit FakeMessageBoxes(CallJournal& journal) : journal_(journal) {}
+    void ShowMessage(const QString& text, Icon icon) override;
+    void ShowEngineError(const QString& text) override;
+
+private:
+    CallJournal& journal_;
+};
+
+class FakeDialogRunner : public IDialogRunner {
+public:
+    explicit FakeDialogRunner(CallJournal& journal) : journal_(journal) {}
+    // Answers a dialog by its class name; the handler may fill the dialog in before it ends.
+    // A dialog without a handler ends with 0.
+    std::function<int(QDialog&)>& On(const QString& className) { return handlers_[className]; }
+    int Run(QDialog& dialog) override;
+
+private:
+    CallJournal& journal_;
+    QMap<QString, std::function<int(QDialog&)>> handlers_;
+};
+
+class FakeSettingsStore : public ISettingsStore {
+public:
+    explicit FakeSettingsStore(CallJournal& journal) : journal_(journal) {}
+    QString Value(const QString& name) const override { return values.value(name); }
+    bool SetValue(const QString& name, const QString& value) override;
+    QMap<QString, QString> values;
+    bool writable = true;
+
+private:
+    CallJournal& journal_;
+};
+
+class FakeSoundPlayer : public ISoundPlayer {
+public:
+    explicit FakeSoundPlayer(CallJournal& journal) : journal_(journal) {}
+    void Play(const QString& fileName) override { journal_.Add(QStringLiteral("sound:") + fileName); }
+    void Stop() override { journal_.Add(QStringLiteral("sound-stop")); }
+
+private:
+    CallJournal& journal_;
+};
+
+class FakeUrlOpener : public IUrlOpener {
+public:
+    explicit FakeUrlOpener(CallJournal& journal) : journal_(journal) {}
+    bool Open(const QString& url) override;
+
+private:
+    CallJournal& journal_;
+};
+
+class FakeHttpClient : public IHttpClient {
+public:
+    explicit FakeHttpClient(CallJournal& journal) : journal_(journal) {}
+    HttpGetResult Get(const QString& url, qsizetype maxBytes) override;
+    HttpGetResult answer{HttpGetResult::Outcome::Response,
+                         QByteArray("<credit>12.50</credit><currency>USD</currency>")};
+
+private:
+    CallJournal& journal_;
+};
+
+class FakeClock : public IClock {
+public:
+    explicit FakeClock(CallJournal& journal) : journal_(journal) {}
+    QDateTime Now() const override { return now; }
+    void Sleep(int milliseconds) override;
+    QDateTime now = QDateTime(QDate(2009, 4, 3), QTime(9, 5, 7));
+
+private:
+    CallJournal& journal_;
+};
+
+// A complete set of fake services around a fake engine, with a temporary data directory.
+class FakePlatform {
+public:
+    FakePlatform();
+
+    PlatformServices Services();
+
+    CallJournal journal;
+    std::shared_ptr<FakeRtcClient> rtc;
+    rtc::HResult createResult = rtc::kOk;
+    FakeMessageBoxes messages{journal};
+    FakeDialogRunner dialogs{journal};
+    FakeSettingsStore settings{journal};
+    FakeSoundPlayer sounds{journal};
+    FakeUrlOpener urls{journal};
+    FakeHttpClient http{journal};
+    FakeClock clock{journal};
+    QTemporaryDir dataDirectory;
+    ProviderConfig provider;
+};

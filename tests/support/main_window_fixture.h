@@ -1,0 +1,29 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <memory>
+
+#include "fakes/fake_services.h"
+#include "mainwindow/control_ids.h"
+#include "mainwindow/tavro_softphone_dlg.h"
+#include "support/qt_printers.h"
+
+// The real main window on fake services, shown offscreen.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    // Builds the window; call after scripting the fakes.
+    CTavroSoftPhoneDlg& Window();
+    // Builds the window and runs its start-up.
+    CTavroSoftPhoneDlg& StartedWindow();
+
+    void Click(int controlId);
+    QString Text(int controlId) { return Window().Text(controlId); }
+    // Delivers an engine event through the sink and lets the window handle the posted message.
+    void Deliver(rtc::EventType type, rtc::EventPtr event);
+
+    FakePlatform platform;
+    std::unique_ptr<CTavroSoftPhoneDlg> window;
+};

@@ -1,0 +1,104 @@
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "mainwindow/main_layout.h"
+#include "support/main_window_fixture.h"
+#include "support/qt_printers.h"
+#include "telephony/rtc_events.h"
+
+namespace {
+
+using StartupTest = MainWindowFixture;
+
+TEST_F(StartupTest, StartsTheEngineInOrderBeforeAskingForTheLogin) {
+    StartedWindow();
+    const QStringList engine = platform.journal.Matching(QStringLiteral("rtc."));
+    ASSERT_GE(engine.size(), 5);
+    EXPECT_EQ(engine.mid(0, 5),
+              QStringList({"rtc.create", "rtc.Initialize()", "rtc.put_EventFilter(2047)",
+                           "rtc.put_ListenForIncomingSessions(2)", "rtc.Advise()"}));
+    EXPECT_TRUE(platform.journal.Matching(QStringLiteral("rtcerror:")).isEmpty());
+    EXPECT_EQ(window->state.focusedEdit, 4);
+    EXPECT_EQ(window->state.isRegistered, 0);
+    EXPECT_NE(window->state.eventSink, nullptr);
+    EXPECT_EQ(window->state.eventSink->NotifyWindow(), window.get());
+    EXPECT_TRUE(window->isVisible());
+}
+
+struct EngineFailure {
+    const char* operation;
+    rtc::HResult code;
+    QStringList expectedMessages;
+};
+
+class EngineStartFailureTest : public MainWindowFixture,
+                               public ::testing::WithParamInterface<EngineFailure> {};
+
+TEST_P(EngineStartFailureTest, ShowsItsMessagesThenTheStartFailureAndAsksNothingMore) {
+    const EngineFailure& failure = GetParam();
+    if (QString::fromLatin1(failure.operation) == QLatin1String("create")) {
+        platform.createResult = failure.code;
+    } else {
+        platform.rtc->results[QString::fromLatin1(failure.operation)] = failure.code;
+    }
+    EXPECT_FALSE(Window().OnInitDialog());
+
+    QStringList inOrder;
+    for (const QString& entry : platform.journal.Entries()) {
+        if (entry.startsWith(QStringLiteral("rtcerror:")) || entry.startsWith(QStringLiteral("box:"))) {
+            inOrder.append(entry);
+        }
+    }
+    EXPECT_EQ(inOrder, failure.expectedMessages);
+    EXPECT_TRUE(platform.journal.Matching(QStringLiteral("rtc.get_Volume")).isEmpty());
+    EXPECT_TRUE(platform.journal.Matching(QStringLiteral("dialog:")).isEmpty());
+    EXPECT_TRUE(window->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, EngineStartFailureTest,
+    ::testing::Values(
+        EngineFailure{"create", static_cast<rtc::HResult>(0x80040154u),
+                      {"rtcerror:CoCreateInstance(CLSID_RTCClient) : Failed 0x80040154",
+                       "rtcerror:InitializeRTCApp() Failed: 0x80040154"}},
+        EngineFailure{"Initialize", rtc::kFail,
+                      {"rtcerror:IRTCClient::Initialize : Failed 0x80004005",
+                       "rtcerror:InitializeRTCApp() Failed: 0x80004005"}},
+        EngineFailure{"put_ListenForIncomingSessions", rtc::kFalse,
+                      {"rtcerror:InitializeRTCApp() Failed: 0xffffffff"}},
+        EngineFailure{"Advise", rtc::kNoInterface,
+                      {"box:Link to RTC events Failed",
+                       "rtcerror:InitializeRTCApp() Failed: 0x80004002"}}));
+
+TEST_F(StartupTest, AListenModeFailureLetsGoOfTheEngine) {
+    platform.rtc->results[QStringLiteral("put_ListenForIncomingSessions")] = rtc::kFalse;
+    EXPECT_FALSE(StartedWindow().state.rtcClient);
+}
+
+TEST_F(StartupTest, EveryControlOfTheHandsetExistsAtItsPlace) {
+    Window();
+    for (const ControlSpec& spec : MainWindowControls()) {
+        QWidget* control = window->Control(spec.id);
+        ASSERT_NE(control, nullptr) << spec.id;
+        EXPECT_EQ(control->geometry(), spec.rect) << spec.id;
+        EXPECT_EQ(control->objectName(), QString::number(spec.id));
+    }
+    EXPECT_EQ(window->size(), QSize(288, 547));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Norvexa Softphone"));
+    EXPECT_FALSE(window->Control(ctl::kLogoffButton)->isVisible());
+    EXPECT_TRUE(window->Control(ctl::kLoginButton)->isVisible());
+}
+
+TEST_F(StartupTest, ToolTipsStandWhereTheHandsetNeedsThem) {
+    StartedWindow();
+    EXPECT_EQ(MainWindowToolTips().size(), 29u);
+    EXPECT_EQ(window->Control(ctl::kPickupButton)->toolTip(), QStringLiteral("Click to Make Call"));
+    EXPECT_EQ(window->Control(ctl::kKeyPound)->toolTip(), QStringLiteral("Hash"));
+    for (int id : {ctl::kLogoffButton, ctl::kHangupLoggedInButton, ctl::kClearButton,
+                   ctl::kNumberEdit}) {
+        EXPECT_TRUE(window->Control(id)->toolTip().isEmpty()) << id;
+    }
+}
+
+}  // namespace
