@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+// Runs the real dialer executable offscreen in a private home of its own. Its message boxes are
+// written to a log and closed as soon as they show. The process is ended by its id when the
+// object goes away.
+class AppSandbox {
+public:
+    AppSandbox();
+
+    QString RuntimeDirectory() const { return home_.path() + QStringLiteral("/runtime"); }
+    QStringList Messages() const;
+    QProcessEnvironment Environment() const;
+
+private:
+    QTemporaryDir home_;
+};
+
+class AppProcess {
+public:
+    explicit AppProcess(const AppSandbox& sandbox);
+    ~AppProcess();
+
+    qint64 Pid() const { return process_.processId(); }
+    bool IsRunning() const { return process_.state() == QProcess::Running; }
+    bool WaitForExit(int milliseconds);
+    int ExitCode() const { return process_.exitCode(); }
+    void Kill();
+
+private:
+    QProcess process_;
+};
+
+// The pid written in the single-instance lock of `sandbox`, or 0 when there is none.
+qint64 SingleInstanceLockOwner(const AppSandbox& sandbox);
