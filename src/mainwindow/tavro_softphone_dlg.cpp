@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "account/balance_display.h"
 #include "mainwindow/about_dlg.h"
 #include "mainwindow/control_ids.h"
 #include "mainwindow/control_factory.h"
@@ -20,6 +21,8 @@
 #include "skin/tavro_label.h"
 #include "skin/tavro_progress_bar.h"
 #include "telephony/engine_startup.h"
+#include "telephony/event_dispatch.h"
+#include "telephony/registration.h"
 #include "telephony/rtc_events.h"
 
 namespace {
@@ -30,7 +33,11 @@ constexpr int kSysCommandMask = 0xFFF0;
 }  // namespace
 
 CTavroSoftPhoneDlg::CTavroSoftPhoneDlg(const PlatformServices& services, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), services_(services) {
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint),
+      services_(services),
+      context_{state, *this, services_},
+      registration_(std::make_unique<Registration>(
+          context_, [this] { OnHangup(); }, [this] { QueryBalance(); })) {
     setWindowTitle(AppIdentity::kWindowTitle);
     setFixedSize(kMainWindowWidth, kMainWindowHeight);
     CreateControls();
@@ -52,8 +59,19 @@ void CTavroSoftPhoneDlg::CreateControls() {
 }
 
 void CTavroSoftPhoneDlg::ConnectCommands() {
-    if (auto* close = ControlAs<QPushButton>(ctl::kCloseButton)) {
-        connect(close, &QPushButton::clicked, this, &CTavroSoftPhoneDlg::OnClose);
+    const std::pair<int, std::function<void()>> commands[] = {
+        {ctl::kCloseButton, [this] { OnClose(); }},
+        {ctl::kLoginButton, [this] { OnLogin(); }},
+        {ctl::kLogoffButton, [this] { OnLogoffButton(); }},
+        {ctl::kRegisterButton, [this] { registration_->OnRegister(); }},
+        {ctl::kLogOffCommandButton, [this] { registration_->OnLogOff(); }},
+        {ctl::kHangupButton, [this] { OnHangup(); }},
+        {ctl::kHangupLoggedInButton, [this] { OnHangup(); }},
+    };
+    for (const auto& [id, command] : commands) {
+        if (auto* button = ControlAs<QPushButton>(id)) {
+            connect(button, &QPushButton::clicked, this, command);
+        }
     }
 }
 
@@ -194,11 +212,41 @@ void CTavroSoftPhoneDlg::ShowStatusLabel() {
 }
 
 int CTavroSoftPhoneDlg::RunStartupLogin() {
+    const int result = RunLoginDialog();
+    if (result == ctl::kResultOk) {
+        registration_->OnRegister();
+    }
+    return result;
+}
+
+int CTavroSoftPhoneDlg::RunLoginDialog() {
     // The login dialog arrives with the saved credentials; until then nobody is asked.
     return 0;
 }
 
-void CTavroSoftPhoneDlg::OnClose() { done(ctl::kResultOk); }
+void CTavroSoftPhoneDlg::OnClose() {
+    registration_->LogOffIfRegistered();
+    done(ctl::kResultOk);
+}
+
+void CTavroSoftPhoneDlg::OnLogin() {
+    if (RunLoginDialog() == ctl::kResultOk) {
+        registration_->OnRegister();
+    }
+}
+
+void CTavroSoftPhoneDlg::OnLogoffButton() {
+    registration_->LogOffIfRegistered();
+    SetText(ctl::kBalanceLabel, QStringLiteral(" "));
+    SetVisible(ctl::kLoginButton, true);
+    SetVisible(ctl::kLogoffButton, false);
+}
+
+void CTavroSoftPhoneDlg::OnHangup() {
+    // Ending and refusing calls arrive with the call handling.
+}
+
+void CTavroSoftPhoneDlg::QueryBalance() { RefreshBalance(context_); }
 
 void CTavroSoftPhoneDlg::OnSysCommand(int command) {
     if ((command & kSysCommandMask) == ctl::kSysCommandAbout) {
@@ -226,9 +274,13 @@ bool CTavroSoftPhoneDlg::event(QEvent* event) {
 }
 
 void CTavroSoftPhoneDlg::HandleRtcEventMessage(QEvent* event) {
-    // The handlers of each event type arrive with registration and calls; the message itself
-    // carries the event object and lets go of it when it is destroyed.
-    Q_UNUSED(event);
+    // The message owns the event object and lets go of it once, when Qt destroys the message.
+    const auto* message = static_cast<RtcEventMessage*>(event);
+    RtcEventHandlers handlers;
+    handlers.registration = [this](rtc::IRTCRegistrationStateChangeEvent& registration) {
+        registration_->OnRegistrationStateChange(registration);
+    };
+    HandleRtcEvent(message->eventType(), message->eventObject(), handlers);
 }
 
 void CTavroSoftPhoneDlg::keyPressEvent(QKeyEvent* event) {

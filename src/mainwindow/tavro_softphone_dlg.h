@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "platform/platform_services.h"
+#include "telephony/dialer_context.h"
 #include "telephony/dialer_state.h"
 #include "telephony/dialer_view.h"
 
 class QMenu;
 class QTimer;
+class Registration;
 
 // The dialer window and the hub of the application: it owns the engine references, the
 // registration and call state and every control. The rules themselves live in the subsystem
@@ -35,6 +37,14 @@ public:
 
     // The close button: log off when registered, then end the window with OK.
     void OnClose();
+    // The LOGIN button: the login dialog, then registration.
+    void OnLogin();
+    // The LOGOFF button: log off when registered; the LOGIN face comes back at once.
+    void OnLogoffButton();
+    // Ends, cancels or refuses the current call.
+    void OnHangup();
+
+    Registration& registration() { return *registration_; }
 
     QWidget* Control(int controlId) const;
     template <typename T>
@@ -94,10 +104,14 @@ private:
     void ShowStatusLabel();
     int RunStartupLogin();
 
+    int RunLoginDialog();
     void HandleRtcEventMessage(QEvent* event);
+    void QueryBalance();
     void OnTimerTick(int timerId);
 
     PlatformServices services_;
+    DialerContext context_;
+    std::unique_ptr<Registration> registration_;
     std::map<int, QWidget*> controls_;
     std::map<int, std::unique_ptr<QTimer>> timers_;
     QMenu* windowMenu_ = nullptr;

@@ -1,0 +1,18 @@
+#include "account/balance_display.h"
+
+#include "account/balance.h"
+#include "mainwindow/control_ids.h"
+#include "platform/ui/message_boxes.h"
+
+void RefreshBalance(DialerContext& context) {
+    const BalanceOutcome outcome =
+        QueryBalance(*context.services.http, context.services.provider.accountService,
+                     context.view.Text(ctl::kUserNameEdit), context.view.Text(ctl::kPasswordEdit));
+    for (const QString& message : outcome.messages) {
+        context.services.messages->ShowMessage(message, IMessageBoxes::Icon::None);
+    }
+    if (outcome.balanceText) {
+        context.view.SetVisible(ctl::kBalanceLabel, true);
+        context.view.SetText(ctl::kBalanceLabel, *outcome.balanceText);
+    }
+}

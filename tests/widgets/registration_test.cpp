@@ -1,0 +1,253 @@
+#include <QTest>
+
+#include "mainwindow/control_ids.h"
+#include "support/main_window_fixture.h"
+#include "telephony/registration.h"
+
+namespace {
+
+class RegistrationTest : public MainWindowFixture {
+protected:
+    void SetUp() override { StartedWindow(); }
+
+    void Credentials(const QString& user, const QString& password,
+                     const QString& domain = QStringLiteral("sip.example.net")) {
+        window->SetText(ctl::kUserNameEdit, user);
+        window->SetText(ctl::kPasswordEdit, password);
+        window->SetText(ctl::kSipDomainEdit, domain);
+    }
+
+    void Register() { Click(ctl::kRegisterButton); }
+
+    void DeliverRegistration(int state) {
+        Deliver(rtc::EventType::RegistrationStateChange,
+                std::make_shared<FakeRegistrationEvent>(state, 200));
+    }
+
+    void RegisterSuccessfully() {
+        Credentials("alice", "secret");
+        Register();
+        DeliverRegistration(1);
+        DeliverRegistration(2);
+        platform.journal.Clear();
+    }
+
+    bool Shown(int id) { return window->Control(id)->isVisibleTo(window.get()); }
+    QStringList Boxes() {
+        return platform.journal.Matching("box:") + platform.journal.Matching("warning:");
+    }
+};
+
+struct CredentialCase {
+    QString user, password, domain, message;
+};
+
+class CredentialCheckTest : public RegistrationTest,
+                            public ::testing::WithParamInterface<CredentialCase> {};
+
+TEST_P(CredentialCheckTest, RefusesBadCredentialsBeforeTheEngineHearsOfThem) {
+    const CredentialCase& c = GetParam();
+    Credentials(c.user, c.password, c.domain);
+    Register();
+    if (c.message.isEmpty()) {
+        EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('|').toStdString();
+        EXPECT_EQ(platform.journal.Matching("rtc.CreateProfile").size(), 1);
+    } else {
+        EXPECT_EQ(Boxes(), QStringList{"box:" + c.message});
+        EXPECT_TRUE(platform.journal.Matching("rtc.QueryProvisioning").isEmpty());
+    }
+}
+
+const QString kDomain = QStringLiteral("sip.example.net");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CredentialCheckTest,
+    ::testing::Values(
+        CredentialCase{"", "secret", kDomain, "Please Enter User Name"},
+        CredentialCase{"", "", kDomain, "Please Enter User Name"},
+        CredentialCase{"alice", "", kDomain, "Please enter password."},
+        CredentialCase{"alice", "sec ret", kDomain, "Blank Spaces are not allowed in password"},
+        CredentialCase{"alice", " ", kDomain, "Blank Spaces are not allowed in password"},
+        CredentialCase{"alice", QString(127, 'p'), kDomain, ""},
+        CredentialCase{"alice", QString(128, 'p'), kDomain, "Password too long."},
+        CredentialCase{QString(128, 'u'), "secret", kDomain, ""},
+        CredentialCase{QString(129, 'u'), "secret", kDomain, "Account ID too long."},
+        CredentialCase{"alice", "secret", QString(128, 'd'), ""},
+        CredentialCase{"alice", "secret", QString(129, 'd'), "Sip IP too long."},
+        CredentialCase{QString(129, 'u'), QString(128, 'p'), kDomain, "Password too long."}));
+
+TEST_F(RegistrationTest, ProvisionsAProfileFromTheEditsAndEnablesItForEverything) {
+    Credentials(QString(70, 'u'), "secret");
+    Register();
+    EXPECT_EQ(platform.journal.Matching("rtc.").mid(platform.journal.Matching("rtc.").indexOf(
+                  "rtc.QueryProvisioning()")),
+              QStringList({"rtc.QueryProvisioning()",
+                           "rtc.CreateProfile(" +
+                               platform.rtc->lastProfile->document + ")",
+                           "rtc.EnableProfile(last,7)"}));
+    EXPECT_TRUE(platform.rtc->lastProfile->document.contains(
+        "account=\"" + QString(70, 'u') + "\""));
+    EXPECT_EQ(window->state.userNameCopy, QString(63, 'u'));
+    EXPECT_EQ(window->state.sipDomainCopy, kDomain);
+    EXPECT_EQ(window->state.currentProfile, platform.rtc->lastProfile);
+    EXPECT_EQ(window->state.lastResult, rtc::kOk);
+}
+
+struct ProvisioningFailure {
+    const char* operation;
+    QString message;
+};
+
+class ProvisioningFailureTest : public RegistrationTest,
+                                public ::testing::WithParamInterface<ProvisioningFailure> {};
+
+TEST_P(ProvisioningFailureTest, ShowsWhichStepTheEngineRefusedAndKeepsItsCode) {
+    platform.rtc->results[GetParam().operation] = rtc::kInvalidProfile;
+    Credentials("alice", "secret");
+    Register();
+    EXPECT_EQ(Boxes(), QStringList{GetParam().message});
+    EXPECT_EQ(window->state.lastResult, rtc::kInvalidProfile);
+    EXPECT_EQ(window->state.isRegistered, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ProvisioningFailureTest,
+    ::testing::Values(
+        ProvisioningFailure{"QueryProvisioning",
+                            "warning:Provisioning Interface couldn't be initialized"},
+        ProvisioningFailure{"CreateProfile", "box:Profile couldn't be created :-("},
+        ProvisioningFailure{"EnableProfile", "box:Rtc profile is not created"}));
+
+struct StateCase {
+    int state;
+    QString status;
+    int registered;
+    bool loggedInLayout;
+};
+
+class RegistrationStateTest : public RegistrationTest,
+                              public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(RegistrationStateTest, EachStateSetsTheStatusTheFlagAndTheButtons) {
+    const StateCase& c = GetParam();
+    Credentials("alice", "secret");
+    window->SetText(ctl::kPlaceholderLabel, "placeholder");
+    window->SetEnabled(ctl::kRedialButton, true);
+    // Registering and unregistering leave the flag as it was.
+    window->state.isRegistered = c.state == 2 ? 0 : 1;
+    DeliverRegistration(c.state);
+
+    EXPECT_EQ(Text(ctl::kStatusLabel), c.status);
+    EXPECT_EQ(window->state.isRegistered, c.registered);
+    EXPECT_EQ(Shown(ctl::kLogoffButton), c.loggedInLayout);
+    EXPECT_EQ(Shown(ctl::kLoginButton), !c.loggedInLayout);
+    EXPECT_EQ(Shown(ctl::kHangupLoggedInButton), c.loggedInLayout);
+    EXPECT_EQ(Shown(ctl::kHangupButton), !c.loggedInLayout);
+    EXPECT_EQ(window->Control(ctl::kRedialButton)->isEnabled(), c.state == 2);
+    if (c.state != 2) {
+        EXPECT_TRUE(Text(ctl::kPlaceholderLabel).isEmpty());
+    }
+    EXPECT_EQ(platform.journal.Matching("http:").size(), c.state == 2 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, RegistrationStateTest,
+    ::testing::Values(StateCase{0, "Logged off...", 0, false},
+                      StateCase{1, "Registering...", 1, false},
+                      StateCase{2, "Ready to call...", 1, true},
+                      StateCase{3, "Invalid User", 0, false},
+                      StateCase{4, "Logging off...", 1, false},
+                      StateCase{5, "Invalid User", 0, false},
+                      StateCase{6, "Invalid User", 0, false},
+                      StateCase{7, "Invalid User", 0, false},
+                      StateCase{8, "Invalid User", 0, false},
+                      StateCase{42, "Invalid User", 0, false}));
+
+TEST_F(RegistrationTest, RegisteredShowsTheBalanceOfTheUserInTheEdits) {
+    Credentials("alice&co", "p#ss");
+    DeliverRegistration(2);
+    EXPECT_EQ(platform.journal.Matching("http:"),
+              QStringList{"http:http://account.example.net/customer/GetAccountInfo.aspx"
+                          "?pin=alice%26co&password=p%23ss"});
+    EXPECT_EQ(Text(ctl::kBalanceLabel), "Balance:12.50 USD");
+    EXPECT_TRUE(window->focusWidget() == window->Control(ctl::kLogoffButton) ||
+                !window->Control(ctl::kLogoffButton)->focusPolicy());
+}
+
+TEST_F(RegistrationTest, AnUnreachableAccountServiceSaysSoOnceAndKeepsTheOldBalance) {
+    window->SetText(ctl::kBalanceLabel, "Balance:1.00 USD");
+    platform.http.answer = {HttpGetResult::Outcome::NoResponse, {}};
+    DeliverRegistration(2);
+    EXPECT_EQ(Boxes(), QStringList{"box:Error in OpenURL"});
+    EXPECT_EQ(Text(ctl::kBalanceLabel), "Balance:1.00 USD");
+}
+
+TEST_F(RegistrationTest, RefusalReEnablesTheCredentialEdits) {
+    window->SetEnabled(ctl::kUserNameEdit, false);
+    window->SetEnabled(ctl::kPasswordEdit, false);
+    DeliverRegistration(3);
+    EXPECT_TRUE(window->Control(ctl::kUserNameEdit)->isEnabled());
+    EXPECT_TRUE(window->Control(ctl::kPasswordEdit)->isEnabled());
+}
+
+TEST_F(RegistrationTest, AnUnreadableEventOnlyShowsTheStatusLine) {
+    window->SetVisible(ctl::kStatusLabel, false);
+    window->SetText(ctl::kStatusLabel, "before");
+    Deliver(rtc::EventType::RegistrationStateChange,
+            std::make_shared<FakeRegistrationEvent>(2, 200, false));
+    EXPECT_TRUE(Shown(ctl::kStatusLabel));
+    EXPECT_EQ(Text(ctl::kStatusLabel), "before");
+    EXPECT_EQ(window->state.isRegistered, 0);
+}
+
+TEST_F(RegistrationTest, RegisteringAgainDisablesTheOldProfileBeforeProvisioningANewOne) {
+    RegisterSuccessfully();
+    const auto oldProfile = window->state.currentProfile;
+    Register();
+    EXPECT_EQ(platform.journal.Matching("rtc.").mid(0, 5),
+              QStringList({"rtc.QueryProvisioning()", "rtc.DisableProfile(last)",
+                           "rtc.QueryProvisioning()",
+                           "rtc.CreateProfile(" + platform.rtc->lastProfile->document + ")",
+                           "rtc.EnableProfile(last,7)"}));
+    EXPECT_NE(window->state.currentProfile, oldProfile);
+}
+
+TEST_F(RegistrationTest, TheLogoffButtonUnregistersAndBringsBackTheLoginFace) {
+    RegisterSuccessfully();
+    Click(ctl::kLogoffButton);
+    EXPECT_EQ(platform.journal.Matching("rtc.DisableProfile"),
+              QStringList{"rtc.DisableProfile(last)"});
+    EXPECT_EQ(Text(ctl::kBalanceLabel), " ");
+    EXPECT_TRUE(Shown(ctl::kLoginButton));
+    EXPECT_FALSE(Shown(ctl::kLogoffButton));
+    DeliverRegistration(4);
+    DeliverRegistration(0);
+    EXPECT_EQ(Text(ctl::kStatusLabel), "Logged off...");
+    EXPECT_EQ(window->state.isRegistered, 0);
+}
+
+TEST_F(RegistrationTest, TheLogoffButtonWhileLoggedOutOnlySwapsTheFaces) {
+    window->SetVisible(ctl::kLogoffButton, true);
+    window->SetText(ctl::kBalanceLabel, "Balance:1 USD");
+    Click(ctl::kLogoffButton);
+    EXPECT_TRUE(platform.journal.Matching("rtc.QueryProvisioning").isEmpty());
+    EXPECT_EQ(Text(ctl::kBalanceLabel), " ");
+    EXPECT_TRUE(Shown(ctl::kLoginButton));
+}
+
+TEST_F(RegistrationTest, ClosingWhileRegisteredLogsOffFirst) {
+    RegisterSuccessfully();
+    window->SetEnabled(ctl::kUserNameEdit, false);
+    Click(ctl::kCloseButton);
+    EXPECT_EQ(platform.journal.Matching("rtc.DisableProfile").size(), 1);
+    EXPECT_TRUE(window->Control(ctl::kUserNameEdit)->isEnabled());
+    EXPECT_EQ(window->result(), ctl::kResultOk);
+}
+
+TEST_F(RegistrationTest, ClosingWhileLoggedOutJustCloses) {
+    Click(ctl::kCloseButton);
+    EXPECT_TRUE(platform.journal.Matching("rtc.QueryProvisioning").isEmpty());
+    EXPECT_FALSE(window->isVisible());
+}
+
+}  // namespace
