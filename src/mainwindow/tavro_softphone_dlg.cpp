@@ -20,9 +20,12 @@
 #include "skin/tavro_edit.h"
 #include "skin/tavro_label.h"
 #include "skin/tavro_progress_bar.h"
+#include "telephony/call_control.h"
+#include "telephony/dial_rules.h"
 #include "telephony/engine_startup.h"
 #include "telephony/event_dispatch.h"
 #include "telephony/registration.h"
+#include "telephony/session_states.h"
 #include "telephony/rtc_events.h"
 
 namespace {
@@ -36,8 +39,10 @@ CTavroSoftPhoneDlg::CTavroSoftPhoneDlg(const PlatformServices& services, QWidget
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint),
       services_(services),
       context_{state, *this, services_},
+      calls_(std::make_unique<CallControl>(context_)),
       registration_(std::make_unique<Registration>(
-          context_, [this] { OnHangup(); }, [this] { QueryBalance(); })) {
+          context_, [this] { OnHangup(); }, [this] { QueryBalance(); })),
+      sessions_(std::make_unique<SessionStates>(context_, [this] { QueryBalance(); })) {
     setWindowTitle(AppIdentity::kWindowTitle);
     setFixedSize(kMainWindowWidth, kMainWindowHeight);
     CreateControls();
@@ -67,6 +72,8 @@ void CTavroSoftPhoneDlg::ConnectCommands() {
         {ctl::kLogOffCommandButton, [this] { registration_->OnLogOff(); }},
         {ctl::kHangupButton, [this] { OnHangup(); }},
         {ctl::kHangupLoggedInButton, [this] { OnHangup(); }},
+        {ctl::kPickupButton, [this] { calls_->OnPickup(); }},
+        {ctl::kRedialButton, [this] { calls_->OnRedial(); }},
     };
     for (const auto& [id, command] : commands) {
         if (auto* button = ControlAs<QPushButton>(id)) {
@@ -242,9 +249,7 @@ void CTavroSoftPhoneDlg::OnLogoffButton() {
     SetVisible(ctl::kLogoffButton, false);
 }
 
-void CTavroSoftPhoneDlg::OnHangup() {
-    // Ending and refusing calls arrive with the call handling.
-}
+void CTavroSoftPhoneDlg::OnHangup() { calls_->OnHangup(); }
 
 void CTavroSoftPhoneDlg::QueryBalance() { RefreshBalance(context_); }
 
@@ -279,6 +284,9 @@ void CTavroSoftPhoneDlg::HandleRtcEventMessage(QEvent* event) {
     RtcEventHandlers handlers;
     handlers.registration = [this](rtc::IRTCRegistrationStateChangeEvent& registration) {
         registration_->OnRegistrationStateChange(registration);
+    };
+    handlers.session = [this](rtc::IRTCSessionStateChangeEvent& session) {
+        sessions_->HandleSessionStateChange(session);
     };
     HandleRtcEvent(message->eventType(), message->eventObject(), handlers);
 }
@@ -336,11 +344,17 @@ void CTavroSoftPhoneDlg::SetFocus(int controlId) {
     }
 }
 
+void CTavroSoftPhoneDlg::PlaceCaretAtEnd(int controlId) {
+    if (auto* edit = ControlAs<CTavroEdit>(controlId)) {
+        edit->end(false);
+    }
+}
+
 int CTavroSoftPhoneDlg::StartTimer(int timerId, int milliseconds) {
     auto& timer = timers_[timerId];
     if (!timer) {
         timer = std::make_unique<QTimer>();
-        connect(timer.get(), &QTimer::timeout, this, [this, timerId] { OnTimerTick(timerId); });
+        connect(timer.get(), &QTimer::timeout, this, [this, timerId] { OnCallTimer(timerId); });
     }
     timer->start(milliseconds);
     return timerId;
@@ -358,9 +372,14 @@ bool CTavroSoftPhoneDlg::IsTimerRunning(int timerId) const {
     return found != timers_.end() && found->second->isActive();
 }
 
-void CTavroSoftPhoneDlg::OnTimerTick(int timerId) {
-    // The flash and duration ticks arrive with the call timers.
-    Q_UNUSED(timerId);
+void CTavroSoftPhoneDlg::OnCallTimer(int timerId) {
+    if (timerId == ctl::kFlashTimerId) {
+        Flash();
+    }
+    if (timerId == state.durationTimerId) {
+        SetText(ctl::kDurationLabel, DurationText(state.durationSeconds));
+        ++state.durationSeconds;
+    }
 }
 
 void CTavroSoftPhoneDlg::Flash() { QApplication::alert(this); }

@@ -13,6 +13,8 @@
 class QMenu;
 class QTimer;
 class Registration;
+class CallControl;
+class SessionStates;
 
 // The dialer window and the hub of the application: it owns the engine references, the
 // registration and call state and every control. The rules themselves live in the subsystem
@@ -45,6 +47,7 @@ public:
     void OnHangup();
 
     Registration& registration() { return *registration_; }
+    CallControl& calls() { return *calls_; }
 
     QWidget* Control(int controlId) const;
     template <typename T>
@@ -58,6 +61,7 @@ public:
     void SetEnabled(int controlId, bool enabled) override;
     void SetVisible(int controlId, bool visible) override;
     void SetFocus(int controlId) override;
+    void PlaceCaretAtEnd(int controlId) override;
     int StartTimer(int timerId, int milliseconds) override;
     void StopTimer(int timerId) override;
     void Flash() override;
@@ -107,11 +111,14 @@ private:
     int RunLoginDialog();
     void HandleRtcEventMessage(QEvent* event);
     void QueryBalance();
-    void OnTimerTick(int timerId);
+    // The flash and duration ticks.
+    void OnCallTimer(int timerId);
 
     PlatformServices services_;
     DialerContext context_;
+    std::unique_ptr<CallControl> calls_;
     std::unique_ptr<Registration> registration_;
+    std::unique_ptr<SessionStates> sessions_;
     std::map<int, QWidget*> controls_;
     std::map<int, std::unique_ptr<QTimer>> timers_;
     QMenu* windowMenu_ = nullptr;

@@ -38,6 +38,7 @@ struct DialerState {
     int answeredSinceHistory = 0;
     int refusedSinceHistory = 0;
     int refusedByUser = 0;
+    int missedCallLogged = 0;  // the missed record of the last announced call is written
     QString callMarker;
     QString callerNumber;
 };

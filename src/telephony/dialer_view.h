@@ -13,6 +13,8 @@ public:
     virtual void SetEnabled(int controlId, bool enabled) = 0;
     virtual void SetVisible(int controlId, bool visible) = 0;
     virtual void SetFocus(int controlId) = 0;
+    // Puts an edit's caret after its last character and scrolls it into view.
+    virtual void PlaceCaretAtEnd(int controlId) = 0;
 
     // Window timers: starting a running timer restarts it. Returns the timer's identifier.
     virtual int StartTimer(int timerId, int milliseconds) = 0;

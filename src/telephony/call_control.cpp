@@ -1,0 +1,120 @@
+#include "telephony/call_control.h"
+
+#include "mainwindow/control_ids.h"
+#include "platform/clock.h"
+#include "platform/sound/sound_player.h"
+#include "platform/ui/message_boxes.h"
+#include "telephony/call_records.h"
+#include "telephony/dial_rules.h"
+
+namespace {
+
+constexpr int kPreviewSlotMs = 100;
+
+}  // namespace
+
+CallControl::CallControl(DialerContext context) : context_(context) {}
+
+void CallControl::OnPickup() {
+    DialerState& state = context_.state;
+    if (state.callConnected) {
+        return;
+    }
+    if (state.incomingPending) {
+        AnswerIncoming();
+        return;
+    }
+    IMessageBoxes& boxes = *context_.services.messages;
+    const QString text = context_.view.Text(ctl::kNumberEdit);
+    if (!state.isRegistered) {
+        boxes.ShowMessage(QStringLiteral("You are not registered"), IMessageBoxes::Icon::None);
+        return;
+    }
+    if (text.isEmpty()) {
+        boxes.ShowMessage(QStringLiteral("Enter number to call"), IMessageBoxes::Icon::None);
+        return;
+    }
+    PlayDialPreview(text);
+    if (text.size() > kDialStringMaxChars) {
+        boxes.ShowMessage(QStringLiteral("Sip url too long."), IMessageBoxes::Icon::None);
+        return;
+    }
+    PlaceCall(text);
+    state.lastDialled = text;
+    state.durationSeconds = 0;
+}
+
+void CallControl::AnswerIncoming() {
+    DialerState& state = context_.state;
+    state.lastResult = rtc::kOk;
+    if (state.currentSession) {
+        state.lastResult = state.currentSession->Answer();
+    }
+}
+
+void CallControl::PlayDialPreview(const QString& text) {
+    for (const int digit : DialPreviewSlots(text)) {
+        if (digit >= 0 && digit <= 9) {
+            context_.services.sounds->Play(QStringLiteral("Dtmf-%1.wav").arg(digit));
+        }
+        context_.services.clock->Sleep(kPreviewSlotMs);
+    }
+}
+
+int CallControl::PlaceCall(const QString& dialString) {
+    DialerState& state = context_.state;
+    IMessageBoxes& boxes = *context_.services.messages;
+    const QString boxText = context_.view.Text(ctl::kNumberEdit);
+    if (!boxText.isEmpty()) {
+        RecordCall(context_, CallLog::Dialled, boxText);
+    }
+    const QString callee = CalleeUri(dialString, state.sipDomainCopy);
+    state.currentSession.reset();
+    if (!state.rtcClient) {
+        return -1;
+    }
+    std::shared_ptr<rtc::IRTCSession> session;
+    state.lastResult = state.rtcClient->CreateSession(rtc::SessionType::PcToPc, QString(),
+                                                      state.currentProfile, 0, &session);
+    state.currentSession = session;
+    if (state.lastResult != rtc::kOk) {
+        boxes.ShowMessage(QStringLiteral("New sesion creation failed. :-("),
+                          IMessageBoxes::Icon::None);
+        return -1;
+    }
+    std::shared_ptr<rtc::IRTCParticipant> participant;
+    state.lastResult = session->AddParticipant(callee, QString(), &participant);
+    state.currentParticipant = participant;
+    if (state.lastResult != rtc::kOk) {
+        boxes.ShowMessage(QStringLiteral("Participant couldn't be add to session"),
+                          IMessageBoxes::Icon::None);
+        return -1;
+    }
+    return 0;
+}
+
+void CallControl::OnRedial() {
+    if (context_.state.lastDialled.isEmpty()) {
+        return;
+    }
+    context_.view.SetText(ctl::kNumberEdit, context_.state.lastDialled);
+    OnPickup();
+}
+
+void CallControl::OnHangup() {
+    DialerState& state = context_.state;
+    context_.services.sounds->Play(QStringLiteral("Dtmf-1.wav"));
+    if ((state.callConnected || state.outgoingInProgress) && state.currentSession) {
+        state.lastResult = state.currentSession->Terminate(rtc::TerminateReason::Normal);
+    }
+    if (!state.incomingPending) {
+        return;
+    }
+    state.refusedSinceHistory = 1;
+    if (state.currentSession) {
+        state.refusedByUser = 1;
+        state.currentSession->Terminate(rtc::TerminateReason::Busy);
+    }
+    context_.view.StopTimer(ctl::kFlashTimerId);
+    RecordCall(context_, CallLog::Received, state.callerNumber);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/rtc/rtc_client.h"
+#include "telephony/dialer_context.h"
+
+// The call button, redial and the hang-up buttons: placing a call to the number box, answering
+// the waiting call, ending or refusing a call.
+class CallControl {
+public:
+    explicit CallControl(DialerContext context);
+
+    // Does nothing while connected, answers a waiting call, or places a call to the number box.
+    void OnPickup();
+    void OnRedial();
+    // Ends a ringing or connected call, or refuses the waiting one with busy.
+    void OnHangup();
+
+    // Plays the digit tones of `text`, one slot every 100 ms.
+    void PlayDialPreview(const QString& text);
+    // Writes the dialled record, then creates the session and invites the callee. 0 or -1.
+    int PlaceCall(const QString& dialString);
+
+private:
+    void AnswerIncoming();
+
+    DialerContext context_;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/rtc/rtc_client.h"
+#include "telephony/dialer_context.h"
+
+// Follows a call through the session states the engine reports: the status and duration lines,
+// the buttons, the call flags, the caller of an incoming call, the received and missed records,
+// the flash and duration timers, and the balance after every call.
+class SessionStates {
+public:
+    SessionStates(DialerContext context, std::function<void()> queryBalance);
+
+    void HandleSessionStateChange(rtc::IRTCSessionStateChangeEvent& event);
+
+private:
+    bool AdoptSession(rtc::IRTCSessionStateChangeEvent& event);
+    bool BelongsToAnotherCallDuringThisOne(rtc::IRTCSessionStateChangeEvent& event) const;
+    void OnIdle();
+    void OnIncoming();
+    void LookUpCaller();
+    void OnAnswering();
+    void OnInProgress();
+    void OnConnected();
+    void OnDisconnected();
+
+    DialerContext context_;
+    std::function<void()> queryBalance_;
+};
