@@ -8,7 +8,9 @@ long EventDispatcher::Advise(std::shared_ptr<rtc::IRTCEventNotification> sink) {
     return cookie;
 }
 
-bool EventDispatcher::Unadvise(long cookie) { return sinks_.erase(cookie) > 0; }
+bool EventDispatcher::Unadvise(long cookie) {
+    return sinks_.erase(cookie) > 0;
+}
 
 void EventDispatcher::Raise(rtc::EventType type, rtc::EventPtr event) {
     if (closed_ || (filter_ & rtc::EventFilterBit(type)) == 0) {

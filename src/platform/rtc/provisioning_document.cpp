@@ -25,8 +25,8 @@ bool ReadElement(const QXmlStreamReader& reader, ProvisioningDocument& document)
         document.userUri = attributes.value("uri").toString();
     } else if (reader.name() == QLatin1String("sipsrv")) {
         const QString role = attributes.value("role").toString();
-        QString& address = role == QLatin1String("registrar") ? document.registrarAddress
-                                                               : document.proxyAddress;
+        QString& address =
+            role == QLatin1String("registrar") ? document.registrarAddress : document.proxyAddress;
         if (role == QLatin1String("registrar") || role == QLatin1String("proxy")) {
             if (!IsUdpServer(attributes)) {
                 return false;
@@ -55,8 +55,8 @@ std::optional<ProvisioningDocument> ParseProvisioningDocument(const QString& xml
             return std::nullopt;
         }
     }
-    if (reader.hasError() || !sawRoot || document.account.isEmpty() ||
-        document.userUri.isEmpty() || document.registrarAddress.isEmpty()) {
+    if (reader.hasError() || !sawRoot || document.account.isEmpty() || document.userUri.isEmpty() ||
+        document.registrarAddress.isEmpty()) {
         return std::nullopt;
     }
     if (document.proxyAddress.isEmpty()) {

@@ -5,8 +5,8 @@
 
 // What a provisioning document tells the engine about the user and the provider's servers.
 struct ProvisioningDocument {
-    QString account;           // the user's account, the digest user name
-    QString displayName;       // the user's name
+    QString account;      // the user's account, the digest user name
+    QString displayName;  // the user's name
     QString password;
     QString userUri;           // "name@domain", without a scheme
     QString proxyAddress;      // "host" or "host:port"; calls go through it

@@ -37,11 +37,17 @@ rtc::HResult SessionStateChangeEvent::get_StatusCode(long* statusCode) {
     return Give(statusCode, statusCode_);
 }
 
-rtc::HResult IntensityEvent::get_Level(long* level) { return Give(level, level_); }
+rtc::HResult IntensityEvent::get_Level(long* level) {
+    return Give(level, level_);
+}
 
-rtc::HResult IntensityEvent::get_Min(long* minimum) { return Give(minimum, kIntensityMin); }
+rtc::HResult IntensityEvent::get_Min(long* minimum) {
+    return Give(minimum, kIntensityMin);
+}
 
-rtc::HResult IntensityEvent::get_Max(long* maximum) { return Give(maximum, kIntensityMax); }
+rtc::HResult IntensityEvent::get_Max(long* maximum) {
+    return Give(maximum, kIntensityMax);
+}
 
 rtc::HResult IntensityEvent::get_Direction(rtc::AudioDevice* direction) {
     return Give(direction, direction_);

@@ -1,0 +1,125 @@
+#include "platform/rtc/core_setup.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
+#include "platform/rtc/audio_scales.h"
+#include "platform/rtc/sound_cards.h"
+
+namespace {
+
+// Until the silent card is in place, a machine without a sound card makes the core complain
+// about every device it looks for; those complaints are expected and kept off the console.
+void QuietLogging(bool allButFatal) {
+    linphone::LoggingService::get()->setLogLevel(allButFatal ? linphone::LogLevel::Fatal
+                                                             : linphone::LogLevel::Error);
+}
+
+void KeepDatabasesAway(linphone::Config& config) {
+    config.setString("storage", "uri", "null");
+    config.setString("storage", "call_logs_db_uri", "null");
+    config.setString("storage", "zrtp_secrets_db_uri", "null");
+    config.setString("misc", "friends_db_uri", "null");
+    // The dialer decides when the network is there; see StartEngineCore.
+    config.setInt("net", "auto_net_state_mon", 0);
+}
+
+void UseUdpOnFreePorts(linphone::Core& core) {
+    auto transports = linphone::Factory::get()->createTransports();
+    transports->setUdpPort(-1);  // a free port chosen by the system
+    transports->setTcpPort(0);
+    transports->setTlsPort(0);
+    transports->setDtlsPort(0);
+    core.setTransports(transports);
+    core.setAudioPort(-1);
+    core.setVideoPort(-1);
+    core.setTextPort(-1);
+    core.enableIpv6(false);
+    core.enableKeepAlive(true);
+}
+
+void SetUpCallMedia(linphone::Core& core, const EngineOptions& options) {
+    core.enableVideoCapture(false);
+    core.enableVideoDisplay(false);
+    core.setUseRfc2833ForDtmf(true);
+    core.setUseInfoForDtmf(false);
+    core.setRing(QDir(options.soundsDirectory).filePath(kIncomingRingFile).toStdString());
+    // The dialer plays its own ringback when a call is in progress.
+    core.setRingback("");
+}
+
+void RestoreAudioChoices(linphone::Core& core, const EngineSettings& settings) {
+    if (!HasRealCaptureAndPlayback(core)) {
+        RegisterSilentSoundCard(core);
+    }
+    const std::vector<SoundCard> cards = ListSoundCards(core);
+    auto known = [&cards](const QString& id) {
+        return std::any_of(cards.begin(), cards.end(),
+                           [&id](const SoundCard& card) { return card.id == id; });
+    };
+    const QString capture = settings.Device(kCaptureRole);
+    const QString playback = settings.Device(kPlaybackRole);
+    const QString ringer = settings.Device(kRingerRole);
+    if (known(capture)) {
+        core.setCaptureDevice(capture.toStdString());
+    }
+    if (known(playback)) {
+        core.setPlaybackDevice(playback.toStdString());
+    }
+    if (known(ringer)) {
+        core.setRingerDevice(ringer.toStdString());
+    }
+    for (rtc::AudioDevice device : {rtc::AudioDevice::Speaker, rtc::AudioDevice::Microphone}) {
+        ApplyVolume(core, device, settings.Volume(VolumeKey(device)).value_or(rtc::kMaxVolume));
+    }
+}
+
+}  // namespace
+
+QString VolumeKey(rtc::AudioDevice device) {
+    return device == rtc::AudioDevice::Speaker ? "Speaker" : "Microphone";
+}
+
+void ApplyVolume(linphone::Core& core, rtc::AudioDevice device, long volume) {
+    if (device == rtc::AudioDevice::Speaker) {
+        core.setPlaybackGainDb(VolumeToGainDb(volume));
+    } else {
+        core.setMicGainDb(VolumeToGainDb(volume));
+    }
+}
+
+std::shared_ptr<linphone::Core> StartEngineCore(const EngineOptions& options,
+                                                const EngineSettings& settings) {
+    if (!QDir().mkpath(options.stateDirectory)) {
+        return nullptr;
+    }
+    QFile::setPermissions(options.stateDirectory,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const std::string directory = QDir(options.stateDirectory).absolutePath().toStdString() + "/";
+    auto factory = linphone::Factory::get();
+    factory->setConfigDir(directory);
+    factory->setDataDir(directory);
+    factory->setDownloadDir(directory);
+
+    QuietLogging(true);
+    // No configuration file: the SIP account and its password stay in memory only; what must
+    // survive a restart lives in EngineSettings.
+    std::shared_ptr<linphone::Core> core = factory->createCore("", "", nullptr);
+    if (!core) {
+        QuietLogging(false);
+        return nullptr;
+    }
+    KeepDatabasesAway(*core->getConfig());
+    UseUdpOnFreePorts(*core);
+    SetUpCallMedia(*core, options);
+    RestoreAudioChoices(*core, settings);
+    QuietLogging(false);
+
+    if (core->start() != 0) {
+        return nullptr;
+    }
+    // Machines with only a loopback interface would otherwise be declared offline.
+    core->setNetworkReachable(true);
+    return core;
+}

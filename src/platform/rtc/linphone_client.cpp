@@ -1,0 +1,200 @@
+#include "platform/rtc/linphone_client.h"
+
+#include <linphone/core.h>
+#include <linphone/ringtoneplayer.h>
+#include <QDir>
+
+#include "platform/rtc/core_setup.h"
+#include "platform/rtc/sound_cards.h"
+#include "platform/rtc/tuning_wizard.h"
+
+namespace {
+
+bool IsAudioDevice(rtc::AudioDevice device) {
+    return device == rtc::AudioDevice::Speaker || device == rtc::AudioDevice::Microphone;
+}
+
+char DtmfCharacter(rtc::Dtmf tone) {
+    const int value = static_cast<int>(tone);
+    if (value == static_cast<int>(rtc::Dtmf::Star)) {
+        return '*';
+    }
+    return value == static_cast<int>(rtc::Dtmf::Pound) ? '#' : static_cast<char>('0' + value);
+}
+
+}  // namespace
+
+LinphoneRtcClient::LinphoneRtcClient(std::shared_ptr<EngineContext> context)
+    : context_(std::move(context)),
+      settings_(context_->Options().stateDirectory),
+      dispatcher_(std::make_shared<EventDispatcher>()),
+      registrations_(std::make_shared<RegistrationService>(context_, dispatcher_)),
+      sessions_(std::make_shared<SessionService>(context_, dispatcher_)) {}
+
+LinphoneRtcClient::~LinphoneRtcClient() {
+    Shutdown();
+}
+
+rtc::HResult LinphoneRtcClient::Initialize() {
+    // One core at a time: the sound player and the audio devices belong to it.
+    if (core_ || context_->Core()) {
+        return rtc::kUnexpected;
+    }
+    core_ = StartEngineCore(context_->Options(), settings_);
+    if (!core_) {
+        return rtc::kFail;
+    }
+    callbacks_ = std::make_shared<CoreCallbacks>(registrations_, sessions_);
+    core_->addListener(callbacks_);
+    context_->AttachCore(core_);
+    driver_ = std::make_unique<CoreIterationDriver>(core_);
+    intensity_ = std::make_unique<IntensitySampler>(context_, dispatcher_);
+    return rtc::kOk;
+}
+
+rtc::HResult LinphoneRtcClient::PrepareForShutdown() {
+    if (!core_) {
+        return rtc::kNotInitialized;
+    }
+    core_->terminateAllCalls();
+    registrations_->ForgetAll();
+    return rtc::kOk;
+}
+
+rtc::HResult LinphoneRtcClient::Shutdown() {
+    if (!core_) {
+        return rtc::kOk;
+    }
+    intensity_.reset();
+    dispatcher_->Close();
+    core_->terminateAllCalls();
+    registrations_->ForgetAll();
+    context_->DetachCore();
+    core_->removeListener(callbacks_);
+    driver_.reset();
+    core_->stop();
+    core_.reset();
+    return rtc::kOk;
+}
+
+rtc::HResult LinphoneRtcClient::put_EventFilter(long filter) {
+    dispatcher_->SetFilter(filter);
+    return rtc::kOk;
+}
+
+rtc::HResult LinphoneRtcClient::put_ListenForIncomingSessions(rtc::ListenMode mode) {
+    if (mode != rtc::ListenMode::None && mode != rtc::ListenMode::Dynamic &&
+        mode != rtc::ListenMode::Both) {
+        return rtc::kInvalidArg;
+    }
+    sessions_->SetListenMode(mode);
+    return rtc::kOk;
+}
+
+rtc::HResult LinphoneRtcClient::Advise(std::shared_ptr<rtc::IRTCEventNotification> sink,
+                                       long* cookie) {
+    if (!sink || cookie == nullptr) {
+        return rtc::kPointer;
+    }
+    *cookie = dispatcher_->Advise(std::move(sink));
+    return rtc::kOk;
+}
+
+rtc::HResult LinphoneRtcClient::Unadvise(long cookie) {
+    return dispatcher_->Unadvise(cookie) ? rtc::kOk : rtc::kInvalidArg;
+}
+
+rtc::HResult LinphoneRtcClient::QueryProvisioning(
+    std::shared_ptr<rtc::IRTCClientProvisioning>* provisioning) {
+    if (provisioning == nullptr) {
+        return rtc::kPointer;
+    }
+    *provisioning = registrations_;
+    return rtc::kOk;
+}
+
+rtc::HResult LinphoneRtcClient::get_Volume(rtc::AudioDevice device, long* volume) {
+    if (volume == nullptr) {
+        return rtc::kPointer;
+    }
+    if (!IsAudioDevice(device)) {
+        return rtc::kInvalidArg;
+    }
+    if (!core_) {
+        return rtc::kNotInitialized;
+    }
+    *volume = settings_.Volume(VolumeKey(device)).value_or(rtc::kMaxVolume);
+    return rtc::kOk;
+}
+
+rtc::HResult LinphoneRtcClient::put_Volume(rtc::AudioDevice device, long volume) {
+    if (!IsAudioDevice(device) || volume < 0 || volume > rtc::kMaxVolume) {
+        return rtc::kInvalidArg;
+    }
+    if (!core_) {
+        return rtc::kNotInitialized;
+    }
+    ApplyVolume(*core_, device, volume);
+    settings_.SetVolume(VolumeKey(device), volume);
+    return rtc::kOk;
+}
+
+rtc::HResult LinphoneRtcClient::SendDTMF(rtc::Dtmf tone) {
+    if (static_cast<int>(tone) < 0 || static_cast<int>(tone) > static_cast<int>(rtc::Dtmf::Pound)) {
+        return rtc::kInvalidArg;
+    }
+    if (!core_) {
+        return rtc::kNotInitialized;
+    }
+    // RFC 2833 events when the far end offers telephone-event, tones in the audio otherwise.
+    if (auto call = core_->getCurrentCall()) {
+        call->sendDtmf(DtmfCharacter(tone));
+    }
+    return rtc::kOk;
+}
+
+rtc::HResult LinphoneRtcClient::InvokeTuningWizard() {
+    if (!core_) {
+        return rtc::kNotInitialized;
+    }
+    TuningWizard wizard(core_, settings_,
+                        QDir(context_->Options().soundsDirectory).filePath(kIncomingRingFile));
+    return wizard.exec() == QDialog::Accepted ? rtc::kOk : rtc::kFalse;
+}
+
+bool LinphoneRtcClient::HasUsableAudioDevice() {
+    return core_ && HasRealCaptureAndPlayback(*core_);
+}
+
+rtc::HResult LinphoneRtcClient::CreateSession(rtc::SessionType type, const QString& /*localUri*/,
+                                              std::shared_ptr<rtc::IRTCProfile> profile,
+                                              long /*flags*/,
+                                              std::shared_ptr<rtc::IRTCSession>* session) {
+    if (session == nullptr) {
+        return rtc::kPointer;
+    }
+    if (!core_) {
+        return rtc::kNotInitialized;
+    }
+    if (type != rtc::SessionType::PcToPc && type != rtc::SessionType::PcToPhone) {
+        return rtc::kNotImplemented;
+    }
+    auto account = registrations_->AccountOf(profile);
+    if (!account) {
+        return rtc::kInvalidProfile;
+    }
+    *session = sessions_->CreateOutgoing(std::move(account));
+    return rtc::kOk;
+}
+
+int LinphoneRtcClient::LocalSipPort() const {
+    return core_ ? core_->getTransportsUsed()->getUdpPort() : 0;
+}
+
+bool LinphoneRtcClient::IsRinging() const {
+    if (!core_) {
+        return false;
+    }
+    LinphoneRingtonePlayer* ring = linphone_core_get_ringtoneplayer(core_->cPtr());
+    return ring != nullptr && linphone_ringtoneplayer_is_started(ring);
+}

@@ -1,0 +1,157 @@
+#include "platform/rtc/registration_service.h"
+
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/rtc/registration_rules.h"
+#include "platform/rtc/rtc_events.h"
+
+namespace {
+constexpr long kRequestTimeoutCode = 408;
+}
+
+RegistrationService::RegistrationService(std::shared_ptr<EngineContext> context,
+                                         std::shared_ptr<EventDispatcher> dispatcher)
+    : context_(std::move(context)), dispatcher_(std::move(dispatcher)) {}
+
+rtc::HResult RegistrationService::CreateProfile(const QString& provisioningXml,
+                                                std::shared_ptr<rtc::IRTCProfile>* profile) {
+    if (profile == nullptr) {
+        return rtc::kPointer;
+    }
+    auto core = context_->Core();
+    if (!core) {
+        return rtc::kNotInitialized;
+    }
+    std::optional<ProvisioningDocument> document = ParseProvisioningDocument(provisioningXml);
+    if (!document || !LinphoneProfile::AccountParamsFor(*core, *document)) {
+        return rtc::kInvalidProfile;
+    }
+    *profile = std::make_shared<LinphoneProfile>(std::move(*document));
+    return rtc::kOk;
+}
+
+rtc::HResult RegistrationService::EnableProfile(std::shared_ptr<rtc::IRTCProfile> profile,
+                                                long /*registerFlags*/) {
+    auto ours = std::dynamic_pointer_cast<LinphoneProfile>(profile);
+    auto core = context_->Core();
+    if (!ours) {
+        return rtc::kInvalidProfile;
+    }
+    if (!core) {
+        return rtc::kNotInitialized;
+    }
+    if (std::find(active_.begin(), active_.end(), ours) != active_.end()) {
+        return rtc::kWrongState;
+    }
+    if (!ours->StartRegistering(*core)) {
+        return rtc::kFail;
+    }
+    active_.push_back(ours);
+    WatchDeadline(ours);
+    return rtc::kOk;
+}
+
+rtc::HResult RegistrationService::DisableProfile(std::shared_ptr<rtc::IRTCProfile> profile) {
+    auto ours = std::dynamic_pointer_cast<LinphoneProfile>(profile);
+    auto core = context_->Core();
+    if (!ours) {
+        return rtc::kInvalidProfile;
+    }
+    if (!core) {
+        return rtc::kNotInitialized;
+    }
+    const bool active = std::find(active_.begin(), active_.end(), ours) != active_.end();
+    if (ours->Disabling() || (!active && ours->Attempt() == 0)) {
+        return rtc::kWrongState;
+    }
+    const bool registrarKnowsUs = active && (ours->State() == rtc::RegistrationState::Registered ||
+                                             ours->State() == rtc::RegistrationState::Registering);
+    ours->StartUnregistering();
+    Report(ours, rtc::RegistrationState::Unregistering, 0);
+    if (registrarKnowsUs) {
+        WatchDeadline(ours);
+    } else {
+        ours->SetState(rtc::RegistrationState::NotRegistered);
+        Report(ours, rtc::RegistrationState::NotRegistered, 0);
+        EndIfFinal(ours);
+    }
+    return rtc::kOk;
+}
+
+void RegistrationService::OnAccountState(const std::shared_ptr<linphone::Account>& account,
+                                         linphone::RegistrationState state) {
+    auto found = std::find_if(active_.begin(), active_.end(), [&account](const auto& profile) {
+        return profile->Account() == account;
+    });
+    if (found == active_.end()) {
+        return;
+    }
+    std::shared_ptr<LinphoneProfile> profile = *found;
+    long statusCode = 0;
+    if (state == linphone::RegistrationState::Ok || state == linphone::RegistrationState::Cleared) {
+        statusCode = 200;
+    } else if (state == linphone::RegistrationState::Failed && account->getErrorInfo()) {
+        statusCode = account->getErrorInfo()->getProtocolCode();
+    }
+    if (auto next = profile->Follow(state, static_cast<int>(statusCode))) {
+        Report(profile, *next, statusCode);
+        EndIfFinal(profile);
+    }
+}
+
+std::shared_ptr<linphone::Account> RegistrationService::AccountOf(
+    const std::shared_ptr<rtc::IRTCProfile>& profile) {
+    auto ours = std::dynamic_pointer_cast<LinphoneProfile>(profile);
+    if (!ours || std::find(active_.begin(), active_.end(), ours) == active_.end()) {
+        return nullptr;
+    }
+    return ours->Account();
+}
+
+void RegistrationService::ForgetAll() {
+    if (auto core = context_->Core()) {
+        for (const auto& profile : active_) {
+            profile->Forget(*core);
+        }
+    }
+    active_.clear();
+}
+
+void RegistrationService::Report(const std::shared_ptr<LinphoneProfile>& profile,
+                                 rtc::RegistrationState state, long statusCode) {
+    dispatcher_->Raise(rtc::EventType::RegistrationStateChange,
+                       std::make_shared<RegistrationStateChangeEvent>(state, statusCode, profile));
+}
+
+void RegistrationService::EndIfFinal(const std::shared_ptr<LinphoneProfile>& profile) {
+    if (!IsFinalRegistrationState(profile->State())) {
+        return;
+    }
+    if (auto core = context_->Core()) {
+        profile->Forget(*core);
+    }
+    active_.erase(std::remove(active_.begin(), active_.end(), profile), active_.end());
+}
+
+void RegistrationService::WatchDeadline(const std::shared_ptr<LinphoneProfile>& profile) {
+    std::weak_ptr<LinphoneProfile> watched = profile;
+    const int attempt = profile->Attempt();
+    QTimer::singleShot(
+        context_->Options().registrationTimeout, &timerOwner_, [this, watched, attempt] {
+            auto profile = watched.lock();
+            if (!profile || profile->Attempt() != attempt ||
+                std::find(active_.begin(), active_.end(), profile) == active_.end()) {
+                return;
+            }
+            if (profile->State() == rtc::RegistrationState::Unregistering) {
+                // The registrar never confirmed; locally the user is logged off all the same.
+                profile->SetState(rtc::RegistrationState::NotRegistered);
+                Report(profile, rtc::RegistrationState::NotRegistered, kRequestTimeoutCode);
+            } else if (profile->State() != rtc::RegistrationState::Registered) {
+                profile->SetState(rtc::RegistrationState::Error);
+                Report(profile, rtc::RegistrationState::Error, kRequestTimeoutCode);
+            }
+            EndIfFinal(profile);
+        });
+}

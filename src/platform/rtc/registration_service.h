@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <linphone++/linphone.hh>
+#include <memory>
+#include <vector>
+
+#include "platform/rtc/engine_context.h"
+#include "platform/rtc/event_dispatcher.h"
+#include "platform/rtc/linphone_profile.h"
+
+// The provisioning side of the client: turns provisioning documents into profiles, registers and
+// unregisters them, and reports every change of their registration as an event. A registrar
+// that stays silent makes the registration fail after the engine's registration time-out.
+class RegistrationService final : public rtc::IRTCClientProvisioning {
+  public:
+    RegistrationService(std::shared_ptr<EngineContext> context,
+                        std::shared_ptr<EventDispatcher> dispatcher);
+
+    rtc::HResult CreateProfile(const QString& provisioningXml,
+                               std::shared_ptr<rtc::IRTCProfile>* profile) override;
+    rtc::HResult EnableProfile(std::shared_ptr<rtc::IRTCProfile> profile,
+                               long registerFlags) override;
+    rtc::HResult DisableProfile(std::shared_ptr<rtc::IRTCProfile> profile) override;
+
+    // The engine's registration of `account` changed.
+    void OnAccountState(const std::shared_ptr<linphone::Account>& account,
+                        linphone::RegistrationState state);
+    // The account calls of `profile` go out with; null when it is not enabled.
+    std::shared_ptr<linphone::Account> AccountOf(const std::shared_ptr<rtc::IRTCProfile>& profile);
+    // Before the core stops: unregisters every profile, without events.
+    void ForgetAll();
+
+  private:
+    void Report(const std::shared_ptr<LinphoneProfile>& profile, rtc::RegistrationState state,
+                long statusCode);
+    void EndIfFinal(const std::shared_ptr<LinphoneProfile>& profile);
+    void WatchDeadline(const std::shared_ptr<LinphoneProfile>& profile);
+
+    std::shared_ptr<EngineContext> context_;
+    std::shared_ptr<EventDispatcher> dispatcher_;
+    std::vector<std::shared_ptr<LinphoneProfile>> active_;
+    QObject timerOwner_;  // pending time-outs die with the service
+};

@@ -1,0 +1,89 @@
+#include "platform/rtc/session_service.h"
+
+#include "platform/rtc/rtc_events.h"
+#include "platform/rtc/session_rules.h"
+
+namespace {
+
+long StatusCodeOf(const linphone::Call& call, rtc::SessionState state) {
+    if (state != rtc::SessionState::Disconnected || !call.getErrorInfo()) {
+        return 0;
+    }
+    return call.getErrorInfo()->getProtocolCode();
+}
+
+}  // namespace
+
+SessionService::SessionService(std::shared_ptr<EngineContext> context,
+                               std::shared_ptr<EventDispatcher> dispatcher)
+    : context_(std::move(context)), dispatcher_(std::move(dispatcher)) {}
+
+std::shared_ptr<LinphoneSession> SessionService::CreateOutgoing(
+    std::shared_ptr<linphone::Account> account) {
+    return std::make_shared<LinphoneSession>(weak_from_this(), std::move(account));
+}
+
+std::shared_ptr<linphone::Call> SessionService::Invite(
+    const std::shared_ptr<LinphoneSession>& session,
+    const std::shared_ptr<linphone::Account>& account,
+    const std::shared_ptr<linphone::Address>& remote) {
+    auto core = Core();
+    if (!core) {
+        return nullptr;
+    }
+    core->setDefaultAccount(account);
+    auto params = core->createCallParams(nullptr);
+    params->enableVideo(false);
+    // The engine reports the first states of the call from inside the invitation.
+    inviting_ = session;
+    std::shared_ptr<linphone::Call> call = core->inviteAddressWithParams(remote, params);
+    inviting_.reset();
+    if (call) {
+        session->AttachCall(call);
+        sessions_.emplace(call->cPtr(), session);
+    }
+    return call;
+}
+
+void SessionService::Report(const std::shared_ptr<LinphoneSession>& session,
+                            rtc::SessionState state, long statusCode) {
+    session->MoveTo(state);
+    dispatcher_->Raise(rtc::EventType::SessionStateChange,
+                       std::make_shared<SessionStateChangeEvent>(state, statusCode, session));
+}
+
+void SessionService::OnCallState(const std::shared_ptr<linphone::Call>& call,
+                                 linphone::Call::State state) {
+    std::shared_ptr<LinphoneSession> session = SessionFor(call, state);
+    if (!session) {
+        return;
+    }
+    if (auto next = NextSessionState(session->State(), state)) {
+        Report(session, *next, StatusCodeOf(*call, *next));
+    }
+    if (state == linphone::Call::State::Released) {
+        sessions_.erase(call->cPtr());
+    }
+}
+
+std::shared_ptr<LinphoneSession> SessionService::SessionFor(
+    const std::shared_ptr<linphone::Call>& call, linphone::Call::State state) {
+    if (auto known = sessions_.find(call->cPtr()); known != sessions_.end()) {
+        return known->second;
+    }
+    if (inviting_ && call->getDir() == linphone::Call::Dir::Outgoing) {
+        inviting_->AttachCall(call);
+        sessions_.emplace(call->cPtr(), inviting_);
+        return inviting_;
+    }
+    if (state != linphone::Call::State::IncomingReceived) {
+        return nullptr;
+    }
+    if (listenMode_ == rtc::ListenMode::None) {
+        call->decline(linphone::Reason::Declined);
+        return nullptr;
+    }
+    auto session = std::make_shared<LinphoneSession>(weak_from_this(), call);
+    sessions_.emplace(call->cPtr(), session);
+    return session;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <linphone++/linphone.hh>
+#include <vector>
+
+// The sound cards the engine knows, as its media layer sees them.
+struct SoundCard {
+    QString id;    // the engine's device id, as the capture/playback/ringer settings take it
+    QString name;  // for people
+    bool capture = false;
+    bool playback = false;
+    bool silent = false;  // the engine's own card that captures silence and plays into nothing
+};
+
+std::vector<SoundCard> ListSoundCards(linphone::Core& core);
+
+// Whether a real card (not the silent one) can capture and a real card can play.
+bool HasRealCaptureAndPlayback(linphone::Core& core);
+
+// Adds the silent card, so calls still carry RTP (silence) on a machine without a sound card.
+void RegisterSilentSoundCard(linphone::Core& core);

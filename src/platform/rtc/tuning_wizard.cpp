@@ -1,0 +1,160 @@
+#include "platform/rtc/tuning_wizard.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "platform/rtc/audio_scales.h"
+#include "platform/rtc/core_setup.h"
+
+namespace {
+
+std::shared_ptr<linphone::AudioDevice> AudioDeviceWithId(linphone::Core& core, const QString& id) {
+    for (const auto& device : core.getExtendedAudioDevices()) {
+        if (QString::fromStdString(device->getId()) == id) {
+            return device;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TuningWizard::TuningWizard(std::shared_ptr<linphone::Core> core, EngineSettings& settings,
+                           QString testSoundPath, QWidget* parent)
+    : QDialog(parent),
+      core_(std::move(core)),
+      settings_(settings),
+      testSoundPath_(std::move(testSoundPath)) {
+    setObjectName("TuningWizard");
+    setWindowTitle(tr("Audio Tuning Wizard"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(
+        new QLabel(tr("Choose the devices for calls, then speak to check the "
+                      "microphone and play the test sound.")));
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+
+    microphone_ =
+        AddDeviceChoice("microphone", true, QString::fromStdString(core_->getCaptureDevice()));
+    speaker_ =
+        AddDeviceChoice("speaker", false, QString::fromStdString(core_->getPlaybackDevice()));
+    ringer_ = AddDeviceChoice("ringer", false, QString::fromStdString(core_->getRingerDevice()));
+    microphoneLevel_ = new QProgressBar;
+    microphoneLevel_->setObjectName("microphoneLevel");
+    microphoneLevel_->setRange(kIntensityMin, kIntensityMax);
+    microphoneLevel_->setTextVisible(false);
+    auto* testButton = new QPushButton(tr("Play test sound"));
+    testButton->setObjectName("testSound");
+
+    form->addRow(tr("Microphone:"), microphone_);
+    form->addRow(tr("Microphone level:"), microphoneLevel_);
+    form->addRow(tr("Speaker:"), speaker_);
+    form->addRow(QString(), testButton);
+    form->addRow(tr("Ring:"), ringer_);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TuningWizard::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TuningWizard::reject);
+    connect(testButton, &QPushButton::clicked, this, &TuningWizard::PlayTestSound);
+    connect(microphone_, &QComboBox::currentIndexChanged, this, &TuningWizard::StartLevelMeter);
+    connect(&levelTimer_, &QTimer::timeout, this, &TuningWizard::ShowMicrophoneLevel);
+    StartLevelMeter();
+}
+
+TuningWizard::~TuningWizard() {
+    StopTestSound();
+    StopLevelMeter();
+}
+
+QComboBox* TuningWizard::AddDeviceChoice(const QString& objectName, bool capture,
+                                         const QString& current) {
+    auto* choice = new QComboBox;
+    choice->setObjectName(objectName);
+    for (const SoundCard& card : ListSoundCards(*core_)) {
+        if (capture ? card.capture : card.playback) {
+            choice->addItem(card.name, card.id);
+        }
+    }
+    choice->setCurrentIndex(std::max(0, choice->findData(current)));
+    return choice;
+}
+
+void TuningWizard::accept() {
+    StopTestSound();
+    StopLevelMeter();
+    const struct {
+        QComboBox* choice;
+        const char* role;
+        linphone::Status (linphone::Core::*apply)(const std::string&);
+    } choices[] = {{microphone_, kCaptureRole, &linphone::Core::setCaptureDevice},
+                   {speaker_, kPlaybackRole, &linphone::Core::setPlaybackDevice},
+                   {ringer_, kRingerRole, &linphone::Core::setRingerDevice}};
+    for (const auto& entry : choices) {
+        const QString id = entry.choice->currentData().toString();
+        if (!id.isEmpty()) {
+            ((*core_).*entry.apply)(id.toStdString());
+            settings_.SetDevice(entry.role, id);
+        }
+    }
+    QDialog::accept();
+}
+
+void TuningWizard::StartLevelMeter() {
+    StopLevelMeter();
+    auto device = AudioDeviceWithId(*core_, microphone_->currentData().toString());
+    if (!device || !scratch_.isValid()) {
+        return;
+    }
+    auto params = core_->createRecorderParams();
+    params->setAudioDevice(device);
+    params->setFileFormat(linphone::RecorderFileFormat::Wav);
+    recorder_ = core_->createRecorder(params);
+    if (!recorder_ || recorder_->open(scratch_.filePath("level.wav").toStdString()) != 0 ||
+        recorder_->start() != 0) {
+        recorder_.reset();
+        return;
+    }
+    levelTimer_.start(100);
+}
+
+void TuningWizard::StopLevelMeter() {
+    levelTimer_.stop();
+    if (recorder_) {
+        recorder_->close();
+        recorder_.reset();
+    }
+    microphoneLevel_->setValue(kIntensityMin);
+}
+
+void TuningWizard::ShowMicrophoneLevel() {
+    if (!recorder_) {
+        return;
+    }
+    const float linear = std::max(recorder_->getCaptureVolume(), 1e-6f);
+    microphoneLevel_->setValue(static_cast<int>(IntensityFromDbm0(20.0f * std::log10(linear))));
+}
+
+void TuningWizard::PlayTestSound() {
+    StopTestSound();
+    testPlayer_ =
+        core_->createLocalPlayer(speaker_->currentData().toString().toStdString(), "", nullptr);
+    if (!testPlayer_ || testPlayer_->open(testSoundPath_.toStdString()) != 0 ||
+        testPlayer_->start() != 0) {
+        testPlayer_.reset();
+    }
+}
+
+void TuningWizard::StopTestSound() {
+    if (testPlayer_) {
+        testPlayer_->close();
+        testPlayer_.reset();
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <linphone++/linphone.hh>
+#include <memory>
+
+#include "platform/rtc/engine_settings.h"
+#include "platform/rtc/sound_cards.h"
+
+class QComboBox;
+class QProgressBar;
+
+// The audio tuning wizard: the user picks the microphone, the speaker and the ring device from
+// the engine's sound cards, watches the microphone's level live, plays a test sound on the
+// chosen speaker, and keeps the choice (for the engine now and for the next start) with OK.
+class TuningWizard : public QDialog {
+    Q_OBJECT
+  public:
+    TuningWizard(std::shared_ptr<linphone::Core> core, EngineSettings& settings,
+                 QString testSoundPath, QWidget* parent = nullptr);
+    ~TuningWizard() override;
+
+    void accept() override;
+
+  private:
+    QComboBox* AddDeviceChoice(const QString& objectName, bool capture, const QString& current);
+    void StartLevelMeter();
+    void StopLevelMeter();
+    void ShowMicrophoneLevel();
+    void PlayTestSound();
+    void StopTestSound();
+
+    std::shared_ptr<linphone::Core> core_;
+    EngineSettings& settings_;
+    QString testSoundPath_;
+    QComboBox* microphone_ = nullptr;
+    QComboBox* speaker_ = nullptr;
+    QComboBox* ringer_ = nullptr;
+    QProgressBar* microphoneLevel_ = nullptr;
+    QTimer levelTimer_;
+    QTemporaryDir scratch_;  // the level meter records here and nothing is kept
+    std::shared_ptr<linphone::Recorder> recorder_;
+    std::shared_ptr<linphone::Player> testPlayer_;
+};

@@ -1,0 +1,141 @@
+#include "engine/engine_harness.h"
+
+#include <QTest>
+#include <algorithm>
+
+rtc::HResult RecordingSink::Event(rtc::EventType type, rtc::EventPtr event) {
+    types.push_back(type);
+    if (auto registration =
+            std::dynamic_pointer_cast<rtc::IRTCRegistrationStateChangeEvent>(event)) {
+        Registration entry{};
+        registration->get_State(&entry.state);
+        registration->get_StatusCode(&entry.statusCode);
+        registrations.push_back(entry);
+    } else if (auto session = std::dynamic_pointer_cast<rtc::IRTCSessionStateChangeEvent>(event)) {
+        Session entry{};
+        session->get_State(&entry.state);
+        session->get_StatusCode(&entry.statusCode);
+        session->get_Session(&entry.session);
+        sessions.push_back(entry);
+    } else if (auto intensity = std::dynamic_pointer_cast<rtc::IRTCIntensityEvent>(event)) {
+        Intensity entry{};
+        intensity->get_Direction(&entry.direction);
+        intensity->get_Level(&entry.level);
+        intensity->get_Min(&entry.minimum);
+        intensity->get_Max(&entry.maximum);
+        intensities.push_back(entry);
+    }
+    return rtc::kOk;
+}
+
+std::vector<rtc::RegistrationState> RecordingSink::RegistrationStates() const {
+    std::vector<rtc::RegistrationState> states;
+    for (const auto& entry : registrations) {
+        states.push_back(entry.state);
+    }
+    return states;
+}
+
+std::vector<rtc::SessionState> RecordingSink::SessionStates(
+    const std::shared_ptr<rtc::IRTCSession>& session) const {
+    std::vector<rtc::SessionState> states;
+    for (const auto& entry : sessions) {
+        if (!session || entry.session == session) {
+            states.push_back(entry.state);
+        }
+    }
+    return states;
+}
+
+std::shared_ptr<rtc::IRTCSession> RecordingSink::FirstSessionIn(rtc::SessionState state) const {
+    auto found = std::find_if(sessions.begin(), sessions.end(),
+                              [state](const Session& entry) { return entry.state == state; });
+    return found == sessions.end() ? nullptr : found->session;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound) {
+    return QTest::qWaitFor(condition, static_cast<int>(bound.count()));
+}
+
+QString ProvisioningXml(const QString& user, const QString& password, const QString& domain,
+                        int expiresSeconds) {
+    auto escaped = [](QString text) { return text.toHtmlEscaped().replace('\'', "&apos;"); };
+    const QString u = escaped(user);
+    const QString p = escaped(password);
+    const QString d = escaped(domain);
+    return QStringLiteral(
+               "<provision key=\"7c1e9b42-0d6a-4f38-b5e7-2a9c41d8f630\" name=\"%1\" expires=\"%4\">"
+               "<user account=\"%1\" name=\"%1\" password=\"%2\" uri=\"%1@%3\" />"
+               "<sipsrv addr=\"%3\" protocol=\"UDP\" auth=\"digest\" role=\"proxy\">"
+               "<session party=\"first\" type=\"pc2pc\" /><session party=\"first\" type=\"pc2ph\" "
+               "/>"
+               "<session party=\"first\" type=\"im\" /></sipsrv>"
+               "<sipsrv addr=\"%3\" protocol=\"UDP\" auth=\"digest\" role=\"registrar\" />"
+               "</provision>")
+        .arg(u, p, d)
+        .arg(expiresSeconds);
+}
+
+QString SoundsDirectory() {
+    return QStringLiteral(NORVEXA_SOURCE_DIR) + "/resources/sounds";
+}
+
+EngineHarness::EngineHarness(QString stateDirectory, std::chrono::milliseconds registrationTimeout)
+    : stateDirectory_(stateDirectory.isEmpty() ? ownStateDirectory_.path() : stateDirectory) {
+    EngineOptions options;
+    options.stateDirectory = stateDirectory_;
+    options.soundsDirectory = SoundsDirectory();
+    options.registrationTimeout = registrationTimeout;
+    platform_ = MakeLinphonePlatform(options);
+    long cookie = 0;
+    started_ = platform_.createClient(&client_) == rtc::kOk && client_->Initialize() == rtc::kOk &&
+               client_->put_EventFilter(rtc::kAllEventsFilter) == rtc::kOk &&
+               client_->put_ListenForIncomingSessions(rtc::ListenMode::Both) == 0 &&
+               client_->Advise(sink_, &cookie) == rtc::kOk &&
+               client_->QueryProvisioning(&provisioning_) == rtc::kOk;
+    engine_ = dynamic_cast<LinphoneRtcClient*>(client_.get());
+    started_ = started_ && engine_ != nullptr;
+}
+
+EngineHarness::~EngineHarness() {
+    if (client_) {
+        client_->Shutdown();
+    }
+}
+
+std::shared_ptr<rtc::IRTCProfile> EngineHarness::EnableProfile(const QString& user,
+                                                               const QString& password,
+                                                               const QString& domain,
+                                                               int expiresSeconds) {
+    std::shared_ptr<rtc::IRTCProfile> profile;
+    if (provisioning_->CreateProfile(ProvisioningXml(user, password, domain, expiresSeconds),
+                                     &profile) != rtc::kOk ||
+        provisioning_->EnableProfile(profile, rtc::kRegisterAll) != rtc::kOk) {
+        return nullptr;
+    }
+    return profile;
+}
+
+std::shared_ptr<rtc::IRTCProfile> EngineHarness::Register(const QString& user,
+                                                          const QString& password,
+                                                          const QString& domain) {
+    auto profile = EnableProfile(user, password, domain);
+    const bool registered =
+        profile && WaitUntil([this] {
+            const auto states = sink_->RegistrationStates();
+            return std::find(states.begin(), states.end(), rtc::RegistrationState::Registered) !=
+                   states.end();
+        });
+    return registered ? profile : nullptr;
+}
+
+std::shared_ptr<rtc::IRTCSession> EngineHarness::Call(
+    const std::shared_ptr<rtc::IRTCProfile>& profile, const QString& address) {
+    std::shared_ptr<rtc::IRTCSession> session;
+    std::shared_ptr<rtc::IRTCParticipant> participant;
+    if (client_->CreateSession(rtc::SessionType::PcToPc, {}, profile, 0, &session) != rtc::kOk ||
+        session->AddParticipant(address, {}, &participant) != rtc::kOk) {
+        return nullptr;
+    }
+    return session;
+}

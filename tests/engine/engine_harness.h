@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/rtc/linphone_client.h"
+#include "platform/rtc/linphone_platform.h"
+
+// Every event the engine delivered, in order, with the values read at delivery.
+class RecordingSink final : public rtc::IRTCEventNotification {
+  public:
+    struct Registration {
+        rtc::RegistrationState state;
+        long statusCode;
+    };
+    struct Session {
+        rtc::SessionState state;
+        long statusCode;
+        std::shared_ptr<rtc::IRTCSession> session;
+    };
+    struct Intensity {
+        rtc::AudioDevice direction;
+        long level, minimum, maximum;
+    };
+
+    rtc::HResult Event(rtc::EventType type, rtc::EventPtr event) override;
+
+    std::vector<rtc::EventType> types;
+    std::vector<Registration> registrations;
+    std::vector<Session> sessions;
+    std::vector<Intensity> intensities;
+
+    std::vector<rtc::RegistrationState> RegistrationStates() const;
+    // The states reported for `session` (all sessions when null), in order.
+    std::vector<rtc::SessionState> SessionStates(
+        const std::shared_ptr<rtc::IRTCSession>& session = nullptr) const;
+    // The session of the first event in `state`, or null.
+    std::shared_ptr<rtc::IRTCSession> FirstSessionIn(rtc::SessionState state) const;
+};
+
+// Waits for `condition`, pumping the Qt event loop (which drives the engine), for at most
+// `bound`; true when the condition came true.
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds bound = std::chrono::seconds(30));
+
+// The provisioning document the dialer sends, with the values escaped for XML.
+QString ProvisioningXml(const QString& user, const QString& password, const QString& domain,
+                        int expiresSeconds = 600);
+
+// A real engine on a state directory of its own (or the one given), initialised, listening for
+// incoming sessions, with a recording sink connected.
+class EngineHarness {
+  public:
+    explicit EngineHarness(
+        QString stateDirectory = {},
+        std::chrono::milliseconds registrationTimeout = std::chrono::seconds(20));
+    ~EngineHarness();
+
+    bool Started() const { return started_; }
+    rtc::IRTCClient& Client() { return *client_; }
+    LinphoneRtcClient& Engine() { return *engine_; }
+    ISoundPlayer& Sounds() { return *platform_.sounds; }
+    RecordingSink& Events() { return *sink_; }
+    rtc::IRTCClientProvisioning& Provisioning() { return *provisioning_; }
+    QString StateDirectory() const { return stateDirectory_; }
+
+    // Creates and enables a profile for `user` at `domain`; null when the engine refused it.
+    std::shared_ptr<rtc::IRTCProfile> EnableProfile(const QString& user, const QString& password,
+                                                    const QString& domain,
+                                                    int expiresSeconds = 600);
+    // EnableProfile, then waits for the registration to stand.
+    std::shared_ptr<rtc::IRTCProfile> Register(const QString& user, const QString& password,
+                                               const QString& domain);
+    // Calls `address` from a new session of `profile`; null when the engine refused.
+    std::shared_ptr<rtc::IRTCSession> Call(const std::shared_ptr<rtc::IRTCProfile>& profile,
+                                           const QString& address);
+
+  private:
+    QTemporaryDir ownStateDirectory_;
+    QString stateDirectory_;
+    EnginePlatform platform_;
+    std::shared_ptr<rtc::IRTCClient> client_;
+    LinphoneRtcClient* engine_ = nullptr;
+    std::shared_ptr<RecordingSink> sink_ = std::make_shared<RecordingSink>();
+    std::shared_ptr<rtc::IRTCClientProvisioning> provisioning_;
+    bool started_ = false;
+};
+
+// The dialer's sounds, as the repository ships them.
+QString SoundsDirectory();

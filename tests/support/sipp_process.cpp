@@ -1,0 +1,175 @@
+#include "support/sipp_process.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <QFile>
+#include <QTest>
+#include <csignal>
+
+namespace {
+
+constexpr int kStartAttempts = 3;
+constexpr std::chrono::seconds kListenBound{15};
+constexpr std::chrono::seconds kStopBound{10};
+
+// Binds a UDP socket to 127.0.0.1:`port` (0: any free port); returns the descriptor or -1.
+int BindLoopbackUdp(quint16 port) {
+    const int descriptor = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (descriptor < 0) {
+        return -1;
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+QString ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
+
+quint16 FreeLoopbackUdpPort() {
+    const int descriptor = BindLoopbackUdp(0);
+    if (descriptor < 0) {
+        return 0;
+    }
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(descriptor);
+    return ntohs(address.sin_port);
+}
+
+SippProcess::SippProcess(SippOptions options) : options_(std::move(options)) {}
+
+SippProcess::~SippProcess() {
+    Stop();
+}
+
+QString SippProcess::Scenario(const QString& name) {
+    return QStringLiteral(NORVEXA_TEST_FIXTURES) + "/sipp/" + name;
+}
+
+QString SippProcess::Address() const {
+    return QStringLiteral("127.0.0.1:%1").arg(port_);
+}
+
+bool SippProcess::Start() {
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+        // Another program may take the chosen port before SIPp binds it: then try another.
+        if (TryStart() && WaitUntilListening()) {
+            return true;
+        }
+        Stop();
+    }
+    return false;
+}
+
+bool SippProcess::TryStart() {
+    port_ = FreeLoopbackUdpPort();
+    if (port_ == 0 || !workDirectory_.isValid()) {
+        return false;
+    }
+    QStringList arguments = {"--kill-after=5",
+                             QString::number(options_.bound.count()),
+                             "sipp",
+                             "-sf",
+                             options_.scenario,
+                             "-i",
+                             "127.0.0.1",
+                             "-bind_local",
+                             "-p",
+                             QString::number(port_),
+                             "-nostdin",
+                             "-trace_msg",
+                             "-message_file",
+                             workDirectory_.filePath("messages.log"),
+                             "-trace_err",
+                             "-error_file",
+                             workDirectory_.filePath("errors.log")};
+    for (const auto& [name, value] : options_.keys) {
+        arguments << "-key" << name << value;
+    }
+    if (options_.calls > 0) {
+        arguments << "-m" << QString::number(options_.calls);
+    }
+    if (!options_.remote.isEmpty()) {
+        arguments << options_.remote;
+    }
+    process_ = std::make_unique<QProcess>();
+    process_->setWorkingDirectory(workDirectory_.path());
+    // SIPp redraws a statistics screen on its output all the time: nobody reads it.
+    process_->setStandardOutputFile(QProcess::nullDevice());
+    process_->setStandardErrorFile(workDirectory_.filePath("stderr.log"));
+    process_->start("timeout", arguments);
+    return process_->waitForStarted(10000);
+}
+
+bool SippProcess::WaitUntilListening() {
+    // Once SIPp holds the port, binding it here fails.
+    return QTest::qWaitFor(
+               [this] {
+                   if (!IsRunning()) {
+                       return true;
+                   }
+                   const int probe = BindLoopbackUdp(port_);
+                   if (probe < 0) {
+                       return true;
+                   }
+                   ::close(probe);
+                   return false;
+               },
+               std::chrono::duration_cast<std::chrono::milliseconds>(kListenBound).count()) &&
+           IsRunning();
+}
+
+bool SippProcess::WaitForExit(std::chrono::milliseconds bound) {
+    return QTest::qWaitFor([this] { return !IsRunning(); }, static_cast<int>(bound.count()));
+}
+
+bool SippProcess::IsRunning() const {
+    return process_ && process_->state() != QProcess::NotRunning;
+}
+
+int SippProcess::ExitCode() const {
+    if (!process_ || IsRunning() || process_->exitStatus() != QProcess::NormalExit) {
+        return -1;
+    }
+    return process_->exitCode();
+}
+
+void SippProcess::Stop() {
+    if (!IsRunning()) {
+        return;
+    }
+    // `timeout` passes SIGTERM on to SIPp; it leads the process group of both.
+    const qint64 pid = process_->processId();
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    if (!process_->waitForFinished(
+            std::chrono::duration_cast<std::chrono::milliseconds>(kStopBound).count())) {
+        ::kill(-static_cast<pid_t>(pid), SIGKILL);
+        process_->waitForFinished(5000);
+    }
+}
+
+QString SippProcess::Messages() const {
+    return ReadFile(workDirectory_.filePath("messages.log"));
+}
+
+std::string SippProcess::Diagnostics() const {
+    return QStringLiteral("SIPp exit code %1\n--- errors\n%2\n--- stderr\n%3\n--- messages\n%4")
+        .arg(ExitCode())
+        .arg(ReadFile(workDirectory_.filePath("errors.log")),
+             ReadFile(workDirectory_.filePath("stderr.log")), Messages())
+        .toStdString();
+}
