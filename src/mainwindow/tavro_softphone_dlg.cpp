@@ -24,6 +24,8 @@
 #include "telephony/dial_rules.h"
 #include "telephony/engine_startup.h"
 #include "telephony/event_dispatch.h"
+#include "telephony/keypad.h"
+#include "telephony/level_meters.h"
 #include "telephony/registration.h"
 #include "telephony/session_states.h"
 #include "telephony/rtc_events.h"
@@ -42,14 +44,17 @@ CTavroSoftPhoneDlg::CTavroSoftPhoneDlg(const PlatformServices& services, QWidget
       calls_(std::make_unique<CallControl>(context_)),
       registration_(std::make_unique<Registration>(
           context_, [this] { OnHangup(); }, [this] { QueryBalance(); })),
-      sessions_(std::make_unique<SessionStates>(context_, [this] { QueryBalance(); })) {
+      sessions_(std::make_unique<SessionStates>(context_, [this] { QueryBalance(); })),
+      keypad_(std::make_unique<Keypad>(
+          context_, [this] { calls_->OnPickup(); }, [this] { registration_->OnRegister(); })) {
     setWindowTitle(AppIdentity::kWindowTitle);
     setFixedSize(kMainWindowWidth, kMainWindowHeight);
     CreateControls();
     ConnectCommands();
+    qApp->installEventFilter(this);
 }
 
-CTavroSoftPhoneDlg::~CTavroSoftPhoneDlg() = default;
+CTavroSoftPhoneDlg::~CTavroSoftPhoneDlg() { qApp->removeEventFilter(this); }
 
 int CTavroSoftPhoneDlg::DoModal() {
     QTimer::singleShot(0, this, [this] { OnInitDialog(); });
@@ -74,11 +79,24 @@ void CTavroSoftPhoneDlg::ConnectCommands() {
         {ctl::kHangupLoggedInButton, [this] { OnHangup(); }},
         {ctl::kPickupButton, [this] { calls_->OnPickup(); }},
         {ctl::kRedialButton, [this] { calls_->OnRedial(); }},
+        {ctl::kBackButton, [this] { keypad_->OnBack(); }},
+        {ctl::kClearButton, [this] { keypad_->OnClearField(); }},
     };
     for (const auto& [id, command] : commands) {
         if (auto* button = ControlAs<QPushButton>(id)) {
             connect(button, &QPushButton::clicked, this, command);
         }
+    }
+    for (const int key : {ctl::kKeyOne, ctl::kKeyTwo, ctl::kKeyThree, ctl::kKeyFour, ctl::kKeyFive,
+                          ctl::kKeySix, ctl::kKeySeven, ctl::kKeyEight, ctl::kKeyNine,
+                          ctl::kKeyStar, ctl::kKeyZero, ctl::kKeyPound}) {
+        connect(ControlAs<QPushButton>(key), &QPushButton::clicked, this,
+                [this, key] { keypad_->OnKeypadButton(key); });
+    }
+    for (const int edit : {ctl::kSipDomainEdit, ctl::kPasswordEdit, ctl::kUserNameEdit,
+                           ctl::kNumberEdit, ctl::kAccountNumberEdit, ctl::kAccountPasswordEdit}) {
+        connect(ControlAs<CTavroEdit>(edit), &CTavroEdit::focusEntered, this,
+                [this, edit] { keypad_->OnFieldFocus(edit); });
     }
 }
 
@@ -288,7 +306,36 @@ void CTavroSoftPhoneDlg::HandleRtcEventMessage(QEvent* event) {
     handlers.session = [this](rtc::IRTCSessionStateChangeEvent& session) {
         sessions_->HandleSessionStateChange(session);
     };
+    handlers.intensity = [this](rtc::IRTCIntensityEvent& intensity) {
+        HandleIntensityEvent(context_, intensity);
+    };
     HandleRtcEvent(message->eventType(), message->eventObject(), handlers);
+}
+
+bool CTavroSoftPhoneDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    auto* target = qobject_cast<QWidget*>(watched);
+    // Only presses meant for this window, seen once where they first land (a key a control
+    // leaves unused travels on to its parents); a modal dialog or menu above keeps its own keys.
+    QWidget* firstReceiver = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    if (!target || target != firstReceiver || target->window() != this ||
+        QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        return true;
+    }
+    return keypad_->OnDialerKey(key->key(), key->modifiers(), target == this);
+}
+
+void CTavroSoftPhoneDlg::focusInEvent(QFocusEvent* event) {
+    QDialog::focusInEvent(event);
+    SetEnabled(ctl::kNumberEdit, true);
+    SetVisible(ctl::kNumberEdit, true);
+    SetFocus(ctl::kNumberEdit);
 }
 
 void CTavroSoftPhoneDlg::keyPressEvent(QKeyEvent* event) {
@@ -341,6 +388,20 @@ void CTavroSoftPhoneDlg::SetVisible(int controlId, bool visible) {
 void CTavroSoftPhoneDlg::SetFocus(int controlId) {
     if (QWidget* control = Control(controlId)) {
         control->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+int CTavroSoftPhoneDlg::SelectionStart(int controlId) const {
+    const auto* edit = ControlAs<CTavroEdit>(controlId);
+    if (!edit) {
+        return 0;
+    }
+    return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+}
+
+void CTavroSoftPhoneDlg::SetCaretPosition(int controlId, int position) {
+    if (auto* edit = ControlAs<CTavroEdit>(controlId)) {
+        edit->setCursorPosition(position);
     }
 }
 

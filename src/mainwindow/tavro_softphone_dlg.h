@@ -15,6 +15,7 @@ class QTimer;
 class Registration;
 class CallControl;
 class SessionStates;
+class Keypad;
 
 // The dialer window and the hub of the application: it owns the engine references, the
 // registration and call state and every control. The rules themselves live in the subsystem
@@ -62,6 +63,8 @@ public:
     void SetVisible(int controlId, bool visible) override;
     void SetFocus(int controlId) override;
     void PlaceCaretAtEnd(int controlId) override;
+    int SelectionStart(int controlId) const override;
+    void SetCaretPosition(int controlId, int position) override;
     int StartTimer(int timerId, int milliseconds) override;
     void StopTimer(int timerId) override;
     void Flash() override;
@@ -70,6 +73,8 @@ public:
     void SetBarPosition(int controlId, int position) override;
 
     bool IsTimerRunning(int timerId) const;
+    // A tick of the flash or the duration timer.
+    void OnCallTimer(int timerId);
 
     DialerState state;
 
@@ -86,6 +91,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    // Key presses anywhere in the window pass the keypad first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -111,14 +119,13 @@ private:
     int RunLoginDialog();
     void HandleRtcEventMessage(QEvent* event);
     void QueryBalance();
-    // The flash and duration ticks.
-    void OnCallTimer(int timerId);
 
     PlatformServices services_;
     DialerContext context_;
     std::unique_ptr<CallControl> calls_;
     std::unique_ptr<Registration> registration_;
     std::unique_ptr<SessionStates> sessions_;
+    std::unique_ptr<Keypad> keypad_;
     std::map<int, QWidget*> controls_;
     std::map<int, std::unique_ptr<QTimer>> timers_;
     QMenu* windowMenu_ = nullptr;

@@ -15,6 +15,9 @@ public:
     virtual void SetFocus(int controlId) = 0;
     // Puts an edit's caret after its last character and scrolls it into view.
     virtual void PlaceCaretAtEnd(int controlId) = 0;
+    // An edit's selection start, or its caret position when nothing is selected.
+    virtual int SelectionStart(int controlId) const = 0;
+    virtual void SetCaretPosition(int controlId, int position) = 0;
 
     // Window timers: starting a running timer restarts it. Returns the timer's identifier.
     virtual int StartTimer(int timerId, int milliseconds) = 0;

@@ -26,3 +26,7 @@ void MainWindowFixture::Deliver(rtc::EventType type, rtc::EventPtr event) {
     platform.rtc->Deliver(type, std::move(event));
     QCoreApplication::sendPostedEvents(window.get());
 }
+
+bool MainWindowFixture::WaitFor(const std::function<bool()>& condition, int milliseconds) {
+    return QTest::qWaitFor(condition, milliseconds);
+}

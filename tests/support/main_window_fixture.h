@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <functional>
 #include <memory>
 
 #include "fakes/fake_services.h"
@@ -23,6 +24,9 @@ protected:
     QString Text(int controlId) { return Window().Text(controlId); }
     // Delivers an engine event through the sink and lets the window handle the posted message.
     void Deliver(rtc::EventType type, rtc::EventPtr event);
+
+    // Pumps events until `condition` holds; false when it did not within the bound.
+    static bool WaitFor(const std::function<bool()>& condition, int milliseconds = 20000);
 
     FakePlatform platform;
     std::unique_ptr<CTavroSoftPhoneDlg> window;

@@ -78,8 +78,9 @@ TEST_F(CallFlowTest, AnOutgoingCallRingsConnectsCountsAndEnds) {
     EXPECT_EQ(window->state.callConnected, 1);
     EXPECT_EQ(window->state.outgoingInProgress, 0);
     EXPECT_TRUE(Counting());
-    QTRY_COMPARE_WITH_TIMEOUT(Text(ctl::kDurationLabel), QString("Duration 00:00:00"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(Text(ctl::kDurationLabel), QString("Duration 00:00:01"), 10000);
+    EXPECT_EQ(Text(ctl::kDurationLabel), "Duration 00:00:00");
+    EXPECT_TRUE(WaitFor([&] { return window->state.durationSeconds == 2; }));
+    EXPECT_EQ(Text(ctl::kDurationLabel), "Duration 00:00:01");
 
     platform.journal.Clear();
     Click(ctl::kHangupLoggedInButton);

@@ -1,0 +1,24 @@
+#include "telephony/level_meters.h"
+
+#include "mainwindow/control_ids.h"
+
+void HandleIntensityEvent(DialerContext& context, rtc::IRTCIntensityEvent& event) {
+    rtc::AudioDevice direction{};
+    if (rtc::Failed(event.get_Direction(&direction))) {
+        return;
+    }
+    const bool speaker = direction == rtc::AudioDevice::Speaker;
+    const int bar = speaker ? ctl::kSpeakerLevelBar : ctl::kMicLevelBar;
+    int& rangeSet = speaker ? context.state.speakerRangeSet : context.state.micRangeSet;
+    if (!rangeSet) {
+        long minimum = 0;
+        long maximum = 0;
+        event.get_Min(&minimum);
+        event.get_Max(&maximum);
+        context.view.SetBarRange(bar, static_cast<quint16>(minimum), static_cast<quint16>(maximum));
+        rangeSet = 1;
+    }
+    long level = 0;
+    event.get_Level(&level);
+    context.view.SetBarPosition(bar, static_cast<int>(level));
+}

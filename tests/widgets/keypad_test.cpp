@@ -1,0 +1,196 @@
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+
+#include "support/main_window_fixture.h"
+
+namespace {
+
+enum class Phase { NoCall, Ringing, Connected };
+
+class KeypadTest : public MainWindowFixture {
+protected:
+    void SetUp() override { StartedWindow(); }
+
+    void EnterPhase(Phase phase) {
+        window->state.outgoingInProgress = phase == Phase::Ringing ? 1 : 0;
+        window->state.callConnected = phase == Phase::Connected ? 1 : 0;
+    }
+
+    void FocusBox(int controlId) {
+        window->Control(controlId)->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    QStringList Sent() { return platform.journal.Matching("rtc.SendDTMF"); }
+    QStringList Sounds() { return platform.journal.Matching("sound:"); }
+    QLineEdit* Edit(int id) { return window->ControlAs<QLineEdit>(id); }
+};
+
+struct KeyCase {
+    Phase phase;
+    int focusBox;
+    int button;
+    QStringList sent;
+    QStringList sounds;
+    int box;  // where the text lands
+    QString text;
+};
+
+class KeypadButtonTest : public KeypadTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeypadButtonTest, SendsPlaysAndTypesAsTheCallPhaseAsks) {
+    const KeyCase& c = GetParam();
+    window->SetText(ctl::kNumberEdit, "12");
+    FocusBox(c.focusBox);
+    EnterPhase(c.phase);
+    platform.journal.Clear();
+    Click(c.button);
+    EXPECT_EQ(Sent(), c.sent);
+    EXPECT_EQ(Sounds(), c.sounds);
+    EXPECT_EQ(Text(c.box), c.text);
+    EXPECT_EQ(window->focusWidget(), window->Control(ctl::kNumberEdit));
+    EXPECT_EQ(Edit(ctl::kNumberEdit)->cursorPosition(), Text(ctl::kNumberEdit).size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeypadButtonTest,
+    ::testing::Values(
+        KeyCase{Phase::NoCall, ctl::kNumberEdit, ctl::kKeySeven, {"rtc.SendDTMF(7)"},
+                {"sound:Dtmf-7.wav"}, ctl::kNumberEdit, "127"},
+        KeyCase{Phase::NoCall, ctl::kPasswordEdit, ctl::kKeyOne, {"rtc.SendDTMF(1)"},
+                {"sound:Dtmf-1.wav"}, ctl::kPasswordEdit, "1"},
+        KeyCase{Phase::NoCall, ctl::kAccountNumberEdit, ctl::kKeyStar, {"rtc.SendDTMF(10)"},
+                {"sound:Dtmf-star.wav"}, ctl::kAccountNumberEdit, "*"},
+        KeyCase{Phase::Ringing, ctl::kNumberEdit, ctl::kKeyFive,
+                {"rtc.SendDTMF(5)", "rtc.SendDTMF(5)"}, {"sound:Dtmf-5.wav"}, ctl::kNumberEdit,
+                "125"},
+        KeyCase{Phase::Connected, ctl::kNumberEdit, ctl::kKeyPound, {"rtc.SendDTMF(11)"}, {},
+                ctl::kNumberEdit, "12#"},
+        KeyCase{Phase::Connected, ctl::kPasswordEdit, ctl::kKeyZero, {"rtc.SendDTMF(0)"}, {},
+                ctl::kNumberEdit, "120"}));
+
+TEST_F(KeypadTest, OnlyTheFirstKeyAfterWorkingInAnotherBoxGoesThere) {
+    FocusBox(ctl::kPasswordEdit);
+    Click(ctl::kKeyOne);
+    Click(ctl::kKeyTwo);
+    EXPECT_EQ(Text(ctl::kPasswordEdit), "1");
+    EXPECT_EQ(Text(ctl::kNumberEdit), "2");
+}
+
+TEST_F(KeypadTest, AFullBoxSaysSoAfterTheToneAndKeepsItsText) {
+    const QString full(128, '1');
+    window->SetText(ctl::kNumberEdit, full);
+    Click(ctl::kKeyFive);
+    EXPECT_EQ(Sent(), QStringList{"rtc.SendDTMF(5)"});
+    EXPECT_EQ(platform.journal.Matching("box:"), QStringList{"box:Calling Number too long."});
+    EXPECT_EQ(Text(ctl::kNumberEdit), full);
+
+    FocusBox(ctl::kUserNameEdit);
+    window->SetText(ctl::kUserNameEdit, full);
+    Click(ctl::kKeyFive);
+    EXPECT_EQ(platform.journal.Matching("box:").last(), "box:Account ID too long.");
+}
+
+TEST_F(KeypadTest, DuringACallTheNumberBoxGrowsWithoutLimit) {
+    window->SetText(ctl::kNumberEdit, QString(128, '1'));
+    EnterPhase(Phase::Connected);
+    Click(ctl::kKeyFive);
+    EXPECT_EQ(Text(ctl::kNumberEdit).size(), 129);
+    EXPECT_TRUE(platform.journal.Matching("box:").isEmpty());
+}
+
+TEST_F(KeypadTest, KeyboardDigitsFocusTheNumberBoxSendAndPlayAndStillType) {
+    FocusBox(ctl::kNumberEdit);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString sent, sound;
+    } cases[] = {
+        {Qt::Key_4, Qt::NoModifier, "rtc.SendDTMF(4)", "sound:Dtmf-4.wav"},
+        {Qt::Key_4, Qt::KeypadModifier, "rtc.SendDTMF(4)", "sound:Dtmf-4.wav"},
+        {Qt::Key_Asterisk, Qt::KeypadModifier, "rtc.SendDTMF(10)", "sound:Dtmf-star.wav"},
+        {Qt::Key_Asterisk, Qt::ShiftModifier, "rtc.SendDTMF(8)", "sound:Dtmf-8.wav"},
+        {Qt::Key_NumberSign, Qt::ShiftModifier, "rtc.SendDTMF(3)", "sound:Dtmf-3.wav"},
+        {Qt::Key_End, Qt::NoModifier, "rtc.SendDTMF(11)", "sound:Dtmf-pound.wav"},
+        {Qt::Key_Print, Qt::NoModifier, "rtc.SendDTMF(10)", "sound:Dtmf-star.wav"},
+    };
+    for (const auto& c : cases) {
+        platform.journal.Clear();
+        QTest::keyClick(Edit(ctl::kNumberEdit), c.key, c.modifiers);
+        EXPECT_EQ(Sent(), QStringList{c.sent}) << c.key;
+        EXPECT_EQ(Sounds(), QStringList{c.sound}) << c.key;
+    }
+    platform.journal.Clear();
+    QTest::keyClick(Edit(ctl::kNumberEdit), Qt::Key_A);
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_EQ(Text(ctl::kNumberEdit), "44**#a");
+}
+
+TEST_F(KeypadTest, EnterPlacesTheCallOnceAndAnswersAWaitingOne) {
+    window->state.isRegistered = 1;
+    window->state.sipDomainCopy = "sip.example.net";
+    window->SetText(ctl::kNumberEdit, "123");
+    QTest::keyClick(Edit(ctl::kNumberEdit), Qt::Key_Return);
+    EXPECT_EQ(platform.journal.Matching("rtc.CreateSession").size(), 1);
+    EXPECT_TRUE(window->isVisible());
+
+    window->state.incomingPending = 1;
+    window->state.currentSession = platform.rtc->NewSession();
+    platform.journal.Clear();
+    QTest::keyClick(Edit(ctl::kNumberEdit), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(platform.journal.Matching("rtc."), QStringList{"rtc.session2.Answer()"});
+}
+
+TEST_F(KeypadTest, BackRemovesTheCharacterBeforeTheCaret) {
+    window->SetText(ctl::kNumberEdit, "12345");
+    Edit(ctl::kNumberEdit)->setCursorPosition(3);
+    Click(ctl::kBackButton);
+    EXPECT_EQ(Text(ctl::kNumberEdit), "1245");
+    EXPECT_EQ(Edit(ctl::kNumberEdit)->cursorPosition(), 2);
+
+    Edit(ctl::kNumberEdit)->setCursorPosition(0);
+    Click(ctl::kBackButton);
+    EXPECT_EQ(Text(ctl::kNumberEdit), "1245");
+
+    FocusBox(ctl::kAccountNumberEdit);
+    window->SetText(ctl::kAccountNumberEdit, "99");
+    Click(ctl::kBackButton);
+    EXPECT_EQ(Text(ctl::kAccountNumberEdit), "99");
+}
+
+TEST_F(KeypadTest, ClearEmptiesOnlyTheBoxLastFocused) {
+    window->SetText(ctl::kNumberEdit, "555");
+    window->SetText(ctl::kAccountNumberEdit, "99");
+    FocusBox(ctl::kAccountNumberEdit);
+    Click(ctl::kClearButton);
+    EXPECT_TRUE(Text(ctl::kAccountNumberEdit).isEmpty());
+    EXPECT_EQ(Text(ctl::kNumberEdit), "555");
+    FocusBox(ctl::kNumberEdit);
+    Click(ctl::kClearButton);
+    EXPECT_TRUE(Text(ctl::kNumberEdit).isEmpty());
+}
+
+TEST_F(KeypadTest, LevelBarsTakeTheirRangeOnceAndFollowTheLevel) {
+    Deliver(rtc::EventType::Intensity, std::make_shared<FakeIntensityEvent>(1, 40, 0, 100));
+    Deliver(rtc::EventType::Intensity, std::make_shared<FakeIntensityEvent>(1, 70, 10, 500));
+    auto* mic = window->ControlAs<QProgressBar>(ctl::kMicLevelBar);
+    EXPECT_EQ(mic->minimum(), 0);
+    EXPECT_EQ(mic->maximum(), 100);
+    EXPECT_EQ(mic->value(), 70);
+    Deliver(rtc::EventType::Intensity, std::make_shared<FakeIntensityEvent>(0, 5, 0, 10));
+    EXPECT_EQ(window->ControlAs<QProgressBar>(ctl::kSpeakerLevelBar)->maximum(), 10);
+    EXPECT_EQ(window->state.speakerRangeSet, 1);
+}
+
+TEST_F(KeypadTest, TheDurationTickShowsTheCountBeforeIncrementingIt) {
+    window->state.durationTimerId = ctl::kDurationTimerId;
+    window->state.durationSeconds = 3724;
+    window->OnCallTimer(ctl::kDurationTimerId);
+    EXPECT_EQ(Text(ctl::kDurationLabel), "Duration 01:02:04");
+    EXPECT_EQ(window->state.durationSeconds, 3725);
+    window->OnCallTimer(ctl::kFlashTimerId);
+    EXPECT_EQ(window->state.durationSeconds, 3725);
+}
+
+}  // namespace
