@@ -1,0 +1,36 @@
+#include "skin/skin_resources.h"
+
+namespace {
+
+// The pictures are compiled in from resources/skin.qrc, whose objects the build links into every
+// program that uses the core library, so they are registered before main() runs.
+QImage LoadPicture(const QString& path) {
+    return QImage(path);
+}
+
+// Picture files are stored under their upper-case names.
+QString PicturePath(const QString& name) {
+    return QStringLiteral(":/skin/%1.png").arg(name.toUpper());
+}
+
+}  // namespace
+
+QImage LoadSkinBitmap(int id) {
+    return LoadPicture(PicturePath(QString::number(id)));
+}
+
+QImage LoadNamedBitmap(const QString& name) {
+    if (name.isEmpty() || name.contains(u'/')) {
+        return {};
+    }
+    return LoadPicture(PicturePath(name));
+}
+
+QIcon LoadApplicationIcon() {
+    QIcon icon;
+    for (const int size : {32, 256}) {
+        icon.addPixmap(QPixmap::fromImage(
+            LoadPicture(QStringLiteral(":/icons/norvexa-softphone-%1.png").arg(size))));
+    }
+    return icon;
+}
