@@ -1,6 +1,9 @@
 #include "app/real_platform.h"
 
 #include "platform/clock.h"
+#include "platform/http/curl_http_client.h"
+#include "platform/resource_paths.h"
+#include "platform/rtc/linphone_platform.h"
 #include "platform/data_directory.h"
 #include "platform/settings/settings_store.h"
 #include "platform/shell/url_opener.h"
@@ -13,14 +16,23 @@ RealPlatform::RealPlatform()
       dialogs_(std::make_unique<QtDialogRunner>()),
       settings_(std::make_unique<QSettingsStore>()),
       urls_(std::make_unique<DesktopUrlOpener>()),
+      http_(std::make_unique<CurlHttpClient>()),
       clock_(std::make_unique<SystemClock>()) {
+    const QString dataDirectory = PerUserDataDirectory();
+    EngineOptions engine;
+    engine.stateDirectory = dataDirectory + QStringLiteral("/engine");
+    engine.soundsDirectory = SoundsDirectory();
+    EnginePlatform platform = MakeLinphonePlatform(engine);
+    sounds_ = platform.sounds;
+    services_.createRtcClient = platform.createClient;
     services_.messages = messages_.get();
     services_.dialogs = dialogs_.get();
     services_.settings = settings_.get();
     services_.sounds = sounds_.get();
     services_.urls = urls_.get();
+    services_.http = http_.get();
     services_.clock = clock_.get();
-    services_.dataDirectory = PerUserDataDirectory();
+    services_.dataDirectory = dataDirectory;
     services_.provider = DefaultProviderConfig();
 }
 

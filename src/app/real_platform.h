@@ -26,6 +26,7 @@ private:
     std::unique_ptr<QSettingsStore> settings_;
     std::shared_ptr<ISoundPlayer> sounds_;
     std::unique_ptr<DesktopUrlOpener> urls_;
+    std::unique_ptr<CurlHttpClient> http_;
     std::unique_ptr<SystemClock> clock_;
     PlatformServices services_;
 };
