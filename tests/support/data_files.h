@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+// Small helpers of the login, call history and phone book tests.
+
+// The bytes of a file, or a null array when it cannot be read.
+QByteArray ReadBytes(const QString& path);
+// Writes the bytes into a new file (creating its folder); fails the test when it cannot.
+void WriteBytes(const QString& path, const QByteArray& bytes);
+
+// A control of a dialog by its control id, which is its object name.
+template <typename T>
+T* ControlOf(const QWidget& dialog, int controlId) {
+    return dialog.findChild<T*>(QString::number(controlId));
+}

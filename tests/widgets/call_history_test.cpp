@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "data/call_log_dlg.h"
+#include "data/dialog_ids.h"
+#include "skin/tavro_label.h"
+#include "support/data_files.h"
+#include "support/main_window_fixture.h"
+
+namespace {
+
+const QByteArray kDialled(" 555  09:05:07  3/4/2009 \n 777  10:00:00  3/4/2009 \n");
+const QByteArray kReceived(" 222  11:00:00  3/4/2009 \n");
+// The last record is of a call from an unknown number.
+const QByteArray kMissed(
+    " 999  12:00:00  3/4/2009 \n 111  13:00:00  3/4/2009 \n   14:00:00  3/4/2009 \n");
+
+const QStringList kSortedMissed{"   14:00:00  3/4/2009 ", " 111  13:00:00  3/4/2009 ",
+                                " 999  12:00:00  3/4/2009 "};
+
+int ListId(CallLog log) {
+    switch (log) {
+        case CallLog::Dialled:
+            return history_ctl::kDialledList;
+        case CallLog::Received:
+            return history_ctl::kReceivedList;
+        case CallLog::Missed:
+            return history_ctl::kMissedList;
+    }
+    return 0;
+}
+
+// The call history on the real log files of a temporary data directory, opened from the real
+// main window.
+class CallHistoryTest : public MainWindowFixture {
+  protected:
+    void SetUp() override {
+        services = platform.Services();
+        WriteBytes(LogPath(CallLog::Dialled), kDialled);
+        WriteBytes(LogPath(CallLog::Received), kReceived);
+        WriteBytes(LogPath(CallLog::Missed), kMissed);
+    }
+
+    std::unique_ptr<CCallLog> Open() {
+        auto dialog = std::make_unique<CCallLog>(Context());
+        dialog->show();
+        return dialog;
+    }
+
+    DialerContext Context() { return DialerContext{Window().state, Window(), services}; }
+    QString LogPath(CallLog log) const { return CallLogPath(services.dataDirectory, log); }
+    QByteArray LogFile(CallLog log) const { return ReadBytes(LogPath(log)); }
+
+    static QListWidget* List(const QWidget& dialog, CallLog log) {
+        return ControlOf<QListWidget>(dialog, ListId(log));
+    }
+    static QStringList Entries(const QWidget& dialog, CallLog log) {
+        QStringList entries;
+        const QListWidget* list = List(dialog, log);
+        for (int row = 0; row < list->count(); ++row) {
+            entries.append(list->item(row)->text());
+        }
+        return entries;
+    }
+    static void Click(const QWidget& dialog, int buttonId) {
+        QTest::mouseClick(ControlOf<QPushButton>(dialog, buttonId), Qt::LeftButton);
+    }
+    static void DoubleClick(const QWidget& dialog, CallLog log, int row) {
+        QListWidget* list = List(dialog, log);
+        const QRect place = list->visualItemRect(list->item(row));
+        // What a mouse sends: a click, then the second press as a double-click, then its release.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, place.center());
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, place.center());
+    }
+
+    PlatformServices services;
+};
+
+TEST_F(CallHistoryTest, OpensOnTheTabTheLastCallsCallFor) {
+    struct Flags {
+        int answered, refused, unanswered, refusedByUser;
+        bool operator==(const Flags&) const = default;
+    };
+    const struct {
+        const char* what;
+        Flags before;
+        CallLog opensOn;
+        Flags after;
+    } cases[] = {
+        {"answered", {1, 0, 0, 0}, CallLog::Received, {0, 0, 0, 0}},
+        {"refused by the user", {0, 1, 1, 1}, CallLog::Received, {0, 0, 1, 1}},
+        {"answered and refused", {1, 1, 0, 0}, CallLog::Received, {0, 0, 0, 0}},
+        {"missed", {0, 0, 1, 0}, CallLog::Missed, {0, 0, 0, 0}},
+        {"refused earlier, shown since", {0, 0, 1, 1}, CallLog::Dialled, {0, 0, 1, 1}},
+        {"nothing new", {0, 0, 0, 0}, CallLog::Dialled, {0, 0, 0, 0}},
+    };
+    DialerState& state = Window().state;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.answeredSinceHistory = c.before.answered;
+        state.refusedSinceHistory = c.before.refused;
+        state.unansweredIncoming = c.before.unanswered;
+        state.refusedByUser = c.before.refusedByUser;
+        auto dialog = Open();
+
+        EXPECT_EQ(dialog->ShownLog(), c.opensOn);
+        for (CallLog log : {CallLog::Dialled, CallLog::Received, CallLog::Missed}) {
+            EXPECT_EQ(List(*dialog, log)->isVisible(), log == c.opensOn) << ListId(log);
+        }
+        EXPECT_EQ((Flags{state.answeredSinceHistory, state.refusedSinceHistory,
+                         state.unansweredIncoming, state.refusedByUser}),
+                  c.after);
+        dialog.reset();
+        EXPECT_EQ(Open()->ShownLog(), CallLog::Dialled) << "a second opening, no new call";
+    }
+}
+
+TEST_F(CallHistoryTest, ListsTheLogsWithTheMissedCallsSortedAndSwitchesTabs) {
+    auto dialog = Open();
+    EXPECT_EQ(Entries(*dialog, CallLog::Dialled),
+              (QStringList{" 555  09:05:07  3/4/2009 ", " 777  10:00:00  3/4/2009 "}));
+    EXPECT_EQ(Entries(*dialog, CallLog::Received), QStringList{" 222  11:00:00  3/4/2009 "});
+    EXPECT_EQ(Entries(*dialog, CallLog::Missed), kSortedMissed);
+
+    auto* missedTab = ControlOf<CTavroLabel>(*dialog, history_ctl::kMissedTab);
+    auto* dialledTab = ControlOf<CTavroLabel>(*dialog, history_ctl::kDialledTab);
+    EXPECT_EQ(missedTab->text(), "Missed");
+    QTest::mouseClick(missedTab, Qt::LeftButton);
+    EXPECT_EQ(dialog->ShownLog(), CallLog::Missed);
+    EXPECT_TRUE(List(*dialog, CallLog::Missed)->isVisible());
+    EXPECT_FALSE(List(*dialog, CallLog::Dialled)->isVisible());
+    EXPECT_EQ(missedTab->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(dialledTab->palette().color(QPalette::WindowText), QColor(Qt::white));
+}
+
+TEST_F(CallHistoryTest, ClearThenEscapeKeepsTheFilesAndTheFlashing) {
+    Window().StartTimer(ctl::kFlashTimerId, 500);
+    CCallLog dialog(Context());
+    QTimer::singleShot(0, [] {
+        QWidget* shown = QApplication::activeModalWidget();
+        List(*shown, CallLog::Dialled)->selectAll();
+        Click(*shown, history_ctl::kClearButton);
+        EXPECT_EQ(List(*shown, CallLog::Dialled)->count(), 0);
+        QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.exec(), ctl::kResultCancel);
+    EXPECT_EQ(dialog.Number(), "");
+    EXPECT_EQ(LogFile(CallLog::Dialled), kDialled);
+    EXPECT_TRUE(Window().IsTimerRunning(ctl::kFlashTimerId));
+}
+
+TEST_F(CallHistoryTest, CloseStopsTheFlashingAndRewritesAllThreeLogsTrimmed) {
+    Window().StartTimer(ctl::kFlashTimerId, 500);
+    auto dialog = Open();
+    List(*dialog, CallLog::Dialled)->item(0)->setSelected(true);
+    Click(*dialog, history_ctl::kClearButton);
+    Click(*dialog, history_ctl::kCloseButton);
+
+    EXPECT_EQ(dialog->result(), ctl::kResultOk);
+    EXPECT_EQ(dialog->Number(), "");
+    EXPECT_FALSE(Window().IsTimerRunning(ctl::kFlashTimerId));
+    EXPECT_EQ(LogFile(CallLog::Dialled), "777  10:00:00  3/4/2009\n");
+    EXPECT_EQ(LogFile(CallLog::Received), "222  11:00:00  3/4/2009\n");
+    EXPECT_EQ(LogFile(CallLog::Missed),
+              "14:00:00  3/4/2009\n111  13:00:00  3/4/2009\n999  12:00:00  3/4/2009\n");
+}
+
+TEST_F(CallHistoryTest, DoubleClickSavesOnlyThatListAndHandsBackTheNumber) {
+    const struct {
+        int row;
+        QString number;
+    } cases[] = {{2, "999"}, {0, ""}};  // the sorted missed list; row 0 has no number
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        WriteBytes(LogPath(CallLog::Missed), kMissed);
+        auto dialog = Open();
+        List(*dialog, CallLog::Dialled)->selectAll();
+        Click(*dialog, history_ctl::kClearButton);  // on the Dialled tab: not saved here
+        dialog->ShowLog(CallLog::Missed);
+        DoubleClick(*dialog, CallLog::Missed, c.row);
+
+        EXPECT_EQ(dialog->result(), ctl::kResultOk);
+        EXPECT_EQ(dialog->Number(), c.number);
+        EXPECT_EQ(LogFile(CallLog::Dialled), kDialled);
+        EXPECT_EQ(LogFile(CallLog::Missed),
+                  "14:00:00  3/4/2009\n111  13:00:00  3/4/2009\n999  12:00:00  3/4/2009\n");
+    }
+}
+
+TEST_F(CallHistoryTest, AnUnreadableLogIsReportedAndNeverSavedOver) {
+    QFile::remove(LogPath(CallLog::Received));
+    ASSERT_TRUE(QDir().mkpath(LogPath(CallLog::Received)));  // exists, cannot be read as a file
+    auto dialog = Open();
+    EXPECT_TRUE(platform.journal.Contains(
+        "warning:The call log Recieved.bin could not be read; it is left as it is."));
+    Click(*dialog, history_ctl::kCloseButton);
+
+    EXPECT_TRUE(QFileInfo(LogPath(CallLog::Received)).isDir());
+    EXPECT_EQ(LogFile(CallLog::Dialled), "555  09:05:07  3/4/2009\n777  10:00:00  3/4/2009\n");
+    EXPECT_EQ(platform.journal.Matching("warning:The call log").size(), 1);
+}
+
+TEST_F(CallHistoryTest, LogsThatCannotBeSavedAreReported) {
+    const QString fileInPlaceOfFolder = services.dataDirectory + "/not-a-folder";
+    WriteBytes(fileInPlaceOfFolder, "x");
+    services.dataDirectory = fileInPlaceOfFolder;
+    auto dialog = Open();
+    Click(*dialog, history_ctl::kCloseButton);
+
+    EXPECT_EQ(dialog->result(), ctl::kResultOk);
+    EXPECT_EQ(platform.journal.Matching("warning:"),
+              (QStringList{"warning:The call log Dialled.bin could not be saved.",
+                           "warning:The call log Recieved.bin could not be saved.",
+                           "warning:The call log missed.bin could not be saved."}));
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "data/dialog_ids.h"
+#include "data/login_dlg.h"
+#include "data/saved_login.h"
+#include "support/data_files.h"
+#include "support/main_window_fixture.h"
+
+namespace {
+
+const QStringList kCredentialValues{"UserName", "Password1", "SIPIP", "AccNumber", "AccPasword"};
+
+// The login dialog on a real settings file, handing over to the real main window.
+class LoginDialogTest : public MainWindowFixture {
+  protected:
+    void SetUp() override {
+        services = platform.Services();
+        services.settings = &store;
+    }
+
+    std::unique_ptr<CLogin> Open() {
+        auto dialog = std::make_unique<CLogin>(Window(), services);
+        dialog->show();
+        return dialog;
+    }
+
+    static QLineEdit* Field(const CLogin& dialog, int id) {
+        return ControlOf<QLineEdit>(dialog, id);
+    }
+    static QCheckBox* SaveBox(const CLogin& dialog) {
+        return ControlOf<QCheckBox>(dialog, login_ctl::kSaveBox);
+    }
+
+    static void Fill(CLogin& dialog, const QString& user, const QString& password, bool save) {
+        Field(dialog, login_ctl::kUserNameField)->setText(user);
+        Field(dialog, login_ctl::kPasswordField)->setText(password);
+        SaveBox(dialog)->setChecked(save);
+    }
+
+    static void ClickLogin(CLogin& dialog) {
+        QTest::mouseClick(ControlOf<QPushButton>(dialog, login_ctl::kLoginButton), Qt::LeftButton);
+    }
+
+    QTemporaryDir settingsDir;
+    QSettingsStore store{settingsDir.filePath("Tavro/SoftPhone.conf")};
+    PlatformServices services;
+};
+
+TEST_F(LoginDialogTest, FirstStartShowsEmptyFieldsAndAnUncheckedSaveBox) {
+    auto dialog = Open();
+    for (int id :
+         {login_ctl::kUserNameField, login_ctl::kPasswordField, login_ctl::kAccountNumberField,
+          login_ctl::kAccountPasswordField, login_ctl::kSipDomainField}) {
+        EXPECT_EQ(Field(*dialog, id)->text(), "") << id;
+    }
+    EXPECT_FALSE(SaveBox(*dialog)->isChecked());
+    EXPECT_EQ(Field(*dialog, login_ctl::kPasswordField)->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(LoginDialogTest, SavedLoginIsStoredPrivatelyHandedOverAndRestoredNextTime) {
+    auto dialog = Open();
+    Fill(*dialog, "  alice ", " s3cret  ", true);
+    Field(*dialog, login_ctl::kSipDomainField)->setText("typed.example.org");
+    Field(*dialog, login_ctl::kAccountNumberField)->setText(" 1001 ");
+    Field(*dialog, login_ctl::kAccountPasswordField)->setText("pin");
+    ClickLogin(*dialog);
+
+    EXPECT_EQ(dialog->result(), ctl::kResultOk);
+    EXPECT_FALSE(dialog->isVisible());
+    const std::pair<int, QString> handedOver[] = {
+        {ctl::kUserNameEdit, "alice"},
+        {ctl::kPasswordEdit, "s3cret"},
+        {ctl::kSipDomainEdit, "sip.example.net"},
+        {ctl::kAccountNumberEdit, " 1001 "},
+        {ctl::kAccountPasswordEdit, "pin"},
+    };
+    for (const auto& [box, text] : handedOver) {
+        EXPECT_EQ(Text(box), text) << box;
+    }
+    const std::pair<QString, QString> stored[] = {
+        {"UserName", "alice"},   {"Password1", "s3cret"}, {"SIPIP", "sip.example.net"},
+        {"AccNumber", " 1001 "}, {"AccPasword", "pin"},   {"Save", "Y"},
+    };
+    for (const auto& [name, value] : stored) {
+        EXPECT_EQ(store.Value(name), value) << name.toStdString();
+    }
+    // The file holds a password: its owner alone may read it.
+    constexpr QFileDevice::Permissions kModeBits =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(store.FilePath()).permissions() & kModeBits,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    auto again = Open();
+    EXPECT_EQ(Field(*again, login_ctl::kUserNameField)->text(), "alice");
+    EXPECT_EQ(Field(*again, login_ctl::kPasswordField)->text(), "s3cret");
+    EXPECT_EQ(Field(*again, login_ctl::kSipDomainField)->text(), "sip.example.net");
+    EXPECT_TRUE(SaveBox(*again)->isChecked());
+    EXPECT_EQ(Field(*again, login_ctl::kAccountNumberField)->text(), "");
+    EXPECT_EQ(Field(*again, login_ctl::kAccountPasswordField)->text(), "");
+}
+
+TEST_F(LoginDialogTest, LoginWithoutSaveForgetsWhatWasSaved) {
+    for (const QString& name : kCredentialValues) {
+        ASSERT_TRUE(store.SetValue(name, "old"));
+    }
+    ASSERT_TRUE(store.SetValue("Save", "Y"));
+    auto dialog = Open();
+    EXPECT_EQ(Field(*dialog, login_ctl::kUserNameField)->text(), "old");
+    Fill(*dialog, "bob", "pw", false);
+    ClickLogin(*dialog);
+
+    EXPECT_EQ(dialog->result(), ctl::kResultOk);
+    for (const QString& name : kCredentialValues) {
+        EXPECT_EQ(store.Value(name), "") << name.toStdString();
+    }
+    EXPECT_EQ(store.Value("Save"), "N");
+    EXPECT_EQ(Text(ctl::kUserNameEdit), "bob");
+    EXPECT_EQ(Text(ctl::kSipDomainEdit), "sip.example.net");
+
+    auto again = Open();
+    EXPECT_EQ(Field(*again, login_ctl::kUserNameField)->text(), "");
+    EXPECT_EQ(Field(*again, login_ctl::kPasswordField)->text(), "");
+    EXPECT_FALSE(SaveBox(*again)->isChecked());
+}
+
+TEST_F(LoginDialogTest, BlankUserNameOrPasswordIsRefusedAndKeepsTheDialogOpen) {
+    const struct {
+        QString user;
+        QString password;
+        QString userNameStored;  // the user name is saved and handed over before the password
+    } cases[] = {
+        {"", "pw", "old"},
+        {" \t ", "pw", "old"},
+        {"carol", "", "carol"},
+        {" carol ", "   ", "carol"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user.toStdString() + "/" + c.password.toStdString());
+        ASSERT_TRUE(store.SetValue("UserName", "old"));
+        ASSERT_TRUE(store.SetValue("Password1", "old"));
+        Window().SetText(ctl::kUserNameEdit, "old");
+        platform.journal.Clear();
+        auto dialog = Open();
+        Fill(*dialog, c.user, c.password, true);
+        ClickLogin(*dialog);
+
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(platform.journal.Entries(),
+                  QStringList{"box:UserName and Password Must Not be Blank"});
+        EXPECT_EQ(store.Value("UserName"), c.userNameStored);
+        EXPECT_EQ(Text(ctl::kUserNameEdit), c.userNameStored);
+        EXPECT_EQ(store.Value("Password1"), "old");
+        EXPECT_EQ(store.Value("Save"), "");
+        EXPECT_EQ(Field(*dialog, login_ctl::kUserNameField)->text(), c.user);
+    }
+}
+
+TEST_F(LoginDialogTest, EnterInAnyFieldLogsIn) {
+    for (int focused :
+         {login_ctl::kUserNameField, login_ctl::kPasswordField, login_ctl::kSaveBox}) {
+        SCOPED_TRACE(focused);
+        auto dialog = Open();
+        Fill(*dialog, "dave", "pw", false);
+        QTest::keyClick(dialog->findChild<QWidget*>(QString::number(focused)), Qt::Key_Return);
+        EXPECT_EQ(dialog->result(), ctl::kResultOk);
+        EXPECT_EQ(Text(ctl::kUserNameEdit), "dave");
+    }
+}
+
+TEST_F(LoginDialogTest, EscapeAndExitEndWithTwoAndWriteNothing) {
+    {
+        CLogin dialog(Window(), services);
+        Fill(dialog, "erin", "pw", true);
+        QTimer::singleShot(
+            0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+        EXPECT_EQ(dialog.exec(), ctl::kResultCancel);
+    }
+    {
+        CLogin dialog(Window(), services);
+        Fill(dialog, "erin", "pw", true);
+        QTimer::singleShot(0, [] {
+            auto* exit = QApplication::activeModalWidget()->findChild<QPushButton*>(
+                QString::number(login_ctl::kExitButton));
+            QTest::mouseClick(exit, Qt::LeftButton);
+        });
+        EXPECT_EQ(dialog.exec(), ctl::kResultCancel);
+    }
+    EXPECT_FALSE(QFileInfo::exists(store.FilePath()));
+    EXPECT_EQ(Text(ctl::kUserNameEdit), "");
+}
+
+TEST_F(LoginDialogTest, LoginCompletesButTellsTheUserWhenNothingCouldBeSaved) {
+    services.settings = &platform.settings;
+    platform.settings.writable = false;
+    auto dialog = Open();
+    Fill(*dialog, "frank", "pw", true);
+    ClickLogin(*dialog);
+
+    EXPECT_EQ(dialog->result(), ctl::kResultOk);
+    EXPECT_EQ(Text(ctl::kPasswordEdit), "pw");
+    EXPECT_TRUE(platform.journal.Contains("warning:Your login details could not be saved."));
+}
+
+}  // namespace
