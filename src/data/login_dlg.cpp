@@ -35,7 +35,7 @@ CTavroLabel* AddCaption(QWidget* parent, int controlId, const QString& text) {
 }  // namespace
 
 CLogin::CLogin(IDialerView& mainWindow, const PlatformServices& services, QWidget* parent)
-    : CSkinnedDialog(kLoginSkinSize, parent),
+    : CSkinnedDialog(res::kLoginSkin, kLoginSkinSize, parent),
       mainWindow_(mainWindow),
       settings_(*services.settings),
       messages_(*services.messages),

@@ -13,6 +13,7 @@
 #include "platform/platform_services.h"
 #include "platform/ui/message_boxes.h"
 #include "skin/dialog_skin_layout.h"
+#include "skin/skin_resources.h"
 #include "skin/tavro_edit.h"
 #include "skin/tavro_label.h"
 
@@ -41,7 +42,7 @@ CTavroEdit* AddBox(QWidget* parent, int controlId, const QRect& place) {
 }  // namespace
 
 CPhoneBook::CPhoneBook(const PlatformServices& services, QWidget* parent)
-    : CSkinnedDialog(kPhoneBookSkinSize, parent),
+    : CSkinnedDialog(res::kPhoneBookSkin, kPhoneBookSkinSize, parent),
       dataDirectory_(services.dataDirectory),
       messages_(*services.messages) {
     setWindowTitle(QStringLiteral("Phone Book"));
@@ -78,6 +79,10 @@ void CPhoneBook::AddControls() {
     closePicture->setGeometry(phone_book_skin::kClosePicture);
     closePicture->setAlignment(Qt::AlignCenter);
     closePicture->SetTextColor(Qt::white);
+    const QImage cross = LoadSkinBitmap(phonebook_ctl::kClosePicture);
+    if (!cross.isNull()) {
+        closePicture->setPixmap(QPixmap::fromImage(cross));
+    }
     connect(closePicture, &CTavroLabel::clicked, this, &CPhoneBook::OnClosePicture);
 }
 
