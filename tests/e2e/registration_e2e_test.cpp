@@ -1,0 +1,57 @@
+#include <QRegularExpression>
+
+#include "support/real_engine_window.h"
+#include "support/sipp_process.h"
+
+namespace {
+
+using RegistrationEndToEnd = RealEngineWindowTest;
+
+TEST_F(RegistrationEndToEnd, RegistersWithDigestShowsTheBalanceAndLogsOff) {
+    SippOptions options;
+    options.scenario = SippProcess::Scenario("registrar.xml");
+    options.keys = {{"user", "alice"}, {"password", "s3cr&t"}, {"expires", "600"}};
+    options.calls = 1;
+    SippProcess registrar(options);
+    ASSERT_TRUE(registrar.Start()) << registrar.Diagnostics();
+
+    StartWindow("alice", "s3cr&t", registrar.Address());
+    Click(ctl::kRegisterButton);
+    ASSERT_TRUE(WaitFor([&] { return Text(ctl::kStatusLabel) == "Ready to call..."; }))
+        << Text(ctl::kStatusLabel).toStdString() << registrar.Diagnostics();
+    EXPECT_EQ(window->state.isRegistered, 1);
+    EXPECT_TRUE(window->Control(ctl::kLogoffButton)->isVisible());
+    EXPECT_FALSE(window->Control(ctl::kLoginButton)->isVisible());
+    EXPECT_TRUE(window->Control(ctl::kHangupLoggedInButton)->isVisible());
+    EXPECT_EQ(Text(ctl::kBalanceLabel), "Balance:12.50 USD");
+    ASSERT_EQ(accountService.ReceivedRequests().size(), 1);
+    EXPECT_EQ(RequestTarget(accountService.ReceivedRequests().first()),
+              "/customer/GetAccountInfo.aspx?pin=alice&password=s3cr%26t");
+
+    Click(ctl::kLogoffButton);
+    ASSERT_TRUE(WaitFor([&] { return Text(ctl::kStatusLabel) == "Logged off..."; }))
+        << Text(ctl::kStatusLabel).toStdString() << registrar.Diagnostics();
+    EXPECT_EQ(window->state.isRegistered, 0);
+    EXPECT_TRUE(registrar.Messages().contains(QRegularExpression("expires=0|Expires: 0")))
+        << registrar.Diagnostics();
+    EXPECT_TRUE(platform.journal.Matching("box:").isEmpty())
+        << platform.journal.Entries().join('\n').toStdString();
+}
+
+TEST_F(RegistrationEndToEnd, AWrongPasswordShowsInvalidUser) {
+    SippOptions options;
+    options.scenario = SippProcess::Scenario("registrar.xml");
+    options.keys = {{"user", "alice"}, {"password", "right"}, {"expires", "600"}};
+    options.calls = 1;
+    SippProcess registrar(options);
+    ASSERT_TRUE(registrar.Start()) << registrar.Diagnostics();
+
+    StartWindow("alice", "wrong", registrar.Address());
+    Click(ctl::kRegisterButton);
+    ASSERT_TRUE(WaitFor([&] { return Text(ctl::kStatusLabel) == "Invalid User"; }))
+        << Text(ctl::kStatusLabel).toStdString() << registrar.Diagnostics();
+    EXPECT_EQ(window->state.isRegistered, 0);
+    EXPECT_TRUE(window->Control(ctl::kLoginButton)->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "fakes/fake_services.h"
+#include "mainwindow/control_ids.h"
+#include "mainwindow/tavro_softphone_dlg.h"
+#include "platform/http/curl_http_client.h"
+#include "platform/rtc/linphone_platform.h"
+#include "support/loopback_http_server.h"
+#include "support/qt_printers.h"
+
+// The real main window on the real engine, the real HTTP client against an account service on
+// 127.0.0.1 and real log files; only message boxes, modal dialogs and the tone preview's pause
+// are fakes, so that nothing blocks.
+class RealEngineWindowTest : public ::testing::Test {
+protected:
+    RealEngineWindowTest();
+
+    // Builds the window, starts it up and fills in the credentials for `registrar`.
+    void StartWindow(const QString& user, const QString& password, const QString& registrar);
+    void Click(int controlId);
+    QString Text(int controlId) { return window->Text(controlId); }
+    // The UDP port the window's engine listens on for SIP.
+    int EngineSipPort() const;
+
+    static bool WaitFor(const std::function<bool()>& condition, int milliseconds = 30000);
+
+    FakePlatform platform;
+    LoopbackHttpServer accountService;
+    QTemporaryDir engineState;
+    EnginePlatform engine;
+    CurlHttpClient http;
+    std::unique_ptr<CTavroSoftPhoneDlg> window;
+};
