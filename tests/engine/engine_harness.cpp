@@ -3,6 +3,8 @@
 #include <QTest>
 #include <algorithm>
 
+#include "telephony/provisioning.h"
+
 rtc::HResult RecordingSink::Event(rtc::EventType type, rtc::EventPtr event) {
     types.push_back(type);
     if (auto registration =
@@ -59,21 +61,8 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 QString ProvisioningXml(const QString& user, const QString& password, const QString& domain,
                         int expiresSeconds) {
-    auto escaped = [](QString text) { return text.toHtmlEscaped().replace('\'', "&apos;"); };
-    const QString u = escaped(user);
-    const QString p = escaped(password);
-    const QString d = escaped(domain);
-    return QStringLiteral(
-               "<provision key=\"7c1e9b42-0d6a-4f38-b5e7-2a9c41d8f630\" name=\"%1\" expires=\"%4\">"
-               "<user account=\"%1\" name=\"%1\" password=\"%2\" uri=\"%1@%3\" />"
-               "<sipsrv addr=\"%3\" protocol=\"UDP\" auth=\"digest\" role=\"proxy\">"
-               "<session party=\"first\" type=\"pc2pc\" /><session party=\"first\" type=\"pc2ph\" "
-               "/>"
-               "<session party=\"first\" type=\"im\" /></sipsrv>"
-               "<sipsrv addr=\"%3\" protocol=\"UDP\" auth=\"digest\" role=\"registrar\" />"
-               "</provision>")
-        .arg(u, p, d)
-        .arg(expiresSeconds);
+    return BuildProvisioningDocument(domain, user, password)
+        .replace("expires=\"600\"", QStringLiteral("expires=\"%1\"").arg(expiresSeconds));
 }
 
 QString SoundsDirectory() {

@@ -47,7 +47,7 @@ class RecordingSink final : public rtc::IRTCEventNotification {
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds bound = std::chrono::seconds(30));
 
-// The provisioning document the dialer sends, with the values escaped for XML.
+// The provisioning document the dialer sends, granting registrations for `expiresSeconds`.
 QString ProvisioningXml(const QString& user, const QString& password, const QString& domain,
                         int expiresSeconds = 600);
 

@@ -126,3 +126,42 @@ TEST_F(EngineOutgoingCall, AddressesThatAreNotSipAddressesAreRefused) {
     }
     EXPECT_TRUE(engine->Events().sessions.empty());
 }
+
+TEST_F(EngineOutgoingCall, ASecondCallDuringACallIsReportedApart) {
+    StartProvider("provider_answers.xml");
+    auto first = engine->Call(profile, Callee());
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(Reaches(SessionState::Connected)) << provider->Diagnostics();
+
+    RtpReceiver callerMedia;
+    SippOptions options;
+    options.scenario = SippProcess::Scenario("caller_555_refused.xml");
+    options.keys = {{"rtp_port", QString::number(callerMedia.Port())}};
+    options.remote = QStringLiteral("127.0.0.1:%1").arg(engine->Engine().LocalSipPort());
+    options.calls = 1;
+    SippProcess caller(options);
+    ASSERT_TRUE(caller.Start()) << caller.Diagnostics();
+    ASSERT_TRUE(Reaches(SessionState::Incoming)) << caller.Diagnostics();
+    auto second = engine->Events().FirstSessionIn(SessionState::Incoming);
+    ASSERT_NE(second, first);
+
+    ASSERT_EQ(second->Terminate(rtc::TerminateReason::Busy), rtc::kOk);
+    ASSERT_TRUE(caller.WaitForExit(30s));
+    EXPECT_EQ(caller.ExitCode(), 0) << caller.Diagnostics();
+    ASSERT_TRUE(WaitUntil([&] {
+        return engine->Events().SessionStates(second).back() == SessionState::Disconnected;
+    }));
+    rtc::SessionState firstState{};
+    ASSERT_EQ(first->get_State(&firstState), rtc::kOk);
+    EXPECT_EQ(firstState, SessionState::Connected);
+
+    ASSERT_EQ(first->Terminate(rtc::TerminateReason::Normal), rtc::kOk);
+    ASSERT_TRUE(WaitUntil([&] {
+        return engine->Events().SessionStates(first).back() == SessionState::Disconnected;
+    }));
+    EXPECT_EQ(engine->Events().SessionStates(first),
+              (std::vector{SessionState::InProgress, SessionState::Connected,
+                           SessionState::Disconnected}));
+    EXPECT_EQ(engine->Events().SessionStates(second),
+              (std::vector{SessionState::Incoming, SessionState::Disconnected}));
+}

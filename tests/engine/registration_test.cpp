@@ -28,20 +28,23 @@ bool HasRegistrationEvents(EngineHarness& engine, std::size_t count) {
 }  // namespace
 
 TEST(EngineRegistration, DigestCredentialsRegisterAndDisablingUnregisters) {
-    // Characters that the provisioning document must escape reach the registrar as typed.
+    // Characters that the provisioning document must escape reach the registrar as typed, and
+    // a user name longer than the dialer keeps for the address still authenticates whole.
+    const QString user = QString("1234567890").repeated(7);
     const QString password = "p&<w>\"o'rd";
-    SippProcess registrar(Registrar("1004", password, 600));
+    SippProcess registrar(Registrar(user, password, 600));
     ASSERT_TRUE(registrar.Start()) << registrar.Diagnostics();
     EngineHarness engine;
     ASSERT_TRUE(engine.Started());
 
-    auto profile = engine.EnableProfile("1004", password, registrar.Address());
+    auto profile = engine.EnableProfile(user, password, registrar.Address());
     ASSERT_TRUE(profile);
     ASSERT_TRUE(HasRegistrationEvents(engine, 2)) << registrar.Diagnostics();
     EXPECT_EQ(engine.Events().RegistrationStates(),
               (std::vector{RegistrationState::Registering, RegistrationState::Registered}));
     EXPECT_EQ(engine.Events().registrations[1].statusCode, 200);
-    EXPECT_TRUE(registrar.Messages().contains("username=\"1004\""));
+    EXPECT_TRUE(registrar.Messages().contains("username=\"" + user + "\""));
+    EXPECT_TRUE(registrar.Messages().contains("<sip:" + user.left(63) + "@127.0.0.1"));
 
     ASSERT_EQ(engine.Provisioning().DisableProfile(profile), rtc::kOk);
     ASSERT_TRUE(HasRegistrationEvents(engine, 4)) << registrar.Diagnostics();
@@ -146,4 +149,25 @@ TEST(EngineProvisioning, MalformedOrUnusableDocumentsAreRefused) {
     std::shared_ptr<rtc::IRTCProfile> profile;
     EXPECT_EQ(engine.Provisioning().CreateProfile(good, &profile), rtc::kOk);
     EXPECT_TRUE(profile);
+}
+
+TEST(EngineRegistration, ShutdownUnregistersAndStopsPromptly) {
+    SippProcess registrar(Registrar("1004", "secret", 600));
+    ASSERT_TRUE(registrar.Start()) << registrar.Diagnostics();
+    EngineHarness engine;
+    ASSERT_TRUE(engine.Started());
+    ASSERT_TRUE(engine.Register("1004", "secret", registrar.Address())) << registrar.Diagnostics();
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(engine.Client().Shutdown(), rtc::kOk);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(WaitUntil([&] {
+        return registrar.Messages().contains(QRegularExpression("expires=0|Expires: 0"));
+    })) << registrar.Diagnostics();
+    // Nothing is reported after the end, and the client refuses further work.
+    EXPECT_EQ(engine.Events().registrations.size(), 2u);
+    std::shared_ptr<rtc::IRTCProfile> profile;
+    EXPECT_EQ(engine.Provisioning().CreateProfile(ProvisioningXml("1004", "secret", "x"), &profile),
+              rtc::kNotInitialized);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/rtc/audio_scales.h"
+#include "platform/rtc/silent_sound_card.h"
 #include "platform/rtc/sound_cards.h"
 
 namespace {
@@ -42,6 +43,10 @@ void UseUdpOnFreePorts(linphone::Core& core) {
 void SetUpCallMedia(linphone::Core& core, const EngineOptions& options) {
     core.enableVideoCapture(false);
     core.enableVideoDisplay(false);
+    auto noVideo = linphone::Factory::get()->createVideoActivationPolicy();
+    noVideo->setAutomaticallyInitiate(false);
+    noVideo->setAutomaticallyAccept(false);
+    core.setVideoActivationPolicy(noVideo);
     core.setUseRfc2833ForDtmf(true);
     core.setUseInfoForDtmf(false);
     core.setRing(QDir(options.soundsDirectory).filePath(kIncomingRingFile).toStdString());

@@ -36,8 +36,9 @@ LinphoneRtcClient::~LinphoneRtcClient() {
 }
 
 rtc::HResult LinphoneRtcClient::Initialize() {
-    // One core at a time: the sound player and the audio devices belong to it.
-    if (core_ || context_->Core()) {
+    // One core at a time: the sound player and the audio devices belong to it. A client that
+    // was shut down stays down.
+    if (core_ || context_->Core() || shutDown_) {
         return rtc::kUnexpected;
     }
     core_ = StartEngineCore(context_->Options(), settings_);
@@ -68,12 +69,14 @@ rtc::HResult LinphoneRtcClient::Shutdown() {
     intensity_.reset();
     dispatcher_->Close();
     core_->terminateAllCalls();
+    sessions_->ReleaseAll();
     registrations_->ForgetAll();
     context_->DetachCore();
     core_->removeListener(callbacks_);
     driver_.reset();
     core_->stop();
     core_.reset();
+    shutDown_ = true;
     return rtc::kOk;
 }
 
@@ -197,4 +200,11 @@ bool LinphoneRtcClient::IsRinging() const {
     }
     LinphoneRingtonePlayer* ring = linphone_core_get_ringtoneplayer(core_->cPtr());
     return ring != nullptr && linphone_ringtoneplayer_is_started(ring);
+}
+
+float LinphoneRtcClient::GainDb(rtc::AudioDevice device) const {
+    if (!core_) {
+        return 0.0f;
+    }
+    return device == rtc::AudioDevice::Speaker ? core_->getPlaybackGainDb() : core_->getMicGainDb();
 }

@@ -40,6 +40,7 @@ class LinphoneRtcClient final : public rtc::IRTCClient {
     // Beyond the contract, for diagnostics and the engine's own tests.
     int LocalSipPort() const;  // the UDP port the engine's SIP listens on; 0 when not running
     bool IsRinging() const;    // whether the incoming ring is playing
+    float GainDb(rtc::AudioDevice device) const;  // the engine's playback or capture gain
 
   private:
     std::shared_ptr<EngineContext> context_;
@@ -51,4 +52,5 @@ class LinphoneRtcClient final : public rtc::IRTCClient {
     std::shared_ptr<linphone::Core> core_;
     std::unique_ptr<CoreIterationDriver> driver_;
     std::unique_ptr<IntensitySampler> intensity_;
+    bool shutDown_ = false;
 };

@@ -33,15 +33,12 @@ rtc::HResult RegistrationService::CreateProfile(const QString& provisioningXml,
 
 rtc::HResult RegistrationService::EnableProfile(std::shared_ptr<rtc::IRTCProfile> profile,
                                                 long /*registerFlags*/) {
-    auto ours = std::dynamic_pointer_cast<LinphoneProfile>(profile);
-    auto core = context_->Core();
-    if (!ours) {
-        return rtc::kInvalidProfile;
+    std::shared_ptr<LinphoneProfile> ours;
+    std::shared_ptr<linphone::Core> core;
+    if (rtc::HResult result = Resolve(profile, &ours, &core); rtc::Failed(result)) {
+        return result;
     }
-    if (!core) {
-        return rtc::kNotInitialized;
-    }
-    if (std::find(active_.begin(), active_.end(), ours) != active_.end()) {
+    if (IsActive(ours)) {
         return rtc::kWrongState;
     }
     if (!ours->StartRegistering(*core)) {
@@ -53,15 +50,12 @@ rtc::HResult RegistrationService::EnableProfile(std::shared_ptr<rtc::IRTCProfile
 }
 
 rtc::HResult RegistrationService::DisableProfile(std::shared_ptr<rtc::IRTCProfile> profile) {
-    auto ours = std::dynamic_pointer_cast<LinphoneProfile>(profile);
-    auto core = context_->Core();
-    if (!ours) {
-        return rtc::kInvalidProfile;
+    std::shared_ptr<LinphoneProfile> ours;
+    std::shared_ptr<linphone::Core> core;
+    if (rtc::HResult result = Resolve(profile, &ours, &core); rtc::Failed(result)) {
+        return result;
     }
-    if (!core) {
-        return rtc::kNotInitialized;
-    }
-    const bool active = std::find(active_.begin(), active_.end(), ours) != active_.end();
+    const bool active = IsActive(ours);
     if (ours->Disabling() || (!active && ours->Attempt() == 0)) {
         return rtc::kWrongState;
     }
@@ -103,10 +97,7 @@ void RegistrationService::OnAccountState(const std::shared_ptr<linphone::Account
 std::shared_ptr<linphone::Account> RegistrationService::AccountOf(
     const std::shared_ptr<rtc::IRTCProfile>& profile) {
     auto ours = std::dynamic_pointer_cast<LinphoneProfile>(profile);
-    if (!ours || std::find(active_.begin(), active_.end(), ours) == active_.end()) {
-        return nullptr;
-    }
-    return ours->Account();
+    return ours && IsActive(ours) ? ours->Account() : nullptr;
 }
 
 void RegistrationService::ForgetAll() {
@@ -116,6 +107,21 @@ void RegistrationService::ForgetAll() {
         }
     }
     active_.clear();
+}
+
+rtc::HResult RegistrationService::Resolve(const std::shared_ptr<rtc::IRTCProfile>& profile,
+                                          std::shared_ptr<LinphoneProfile>* ours,
+                                          std::shared_ptr<linphone::Core>* core) const {
+    *ours = std::dynamic_pointer_cast<LinphoneProfile>(profile);
+    *core = context_->Core();
+    if (!*ours) {
+        return rtc::kInvalidProfile;
+    }
+    return *core ? rtc::kOk : rtc::kNotInitialized;
+}
+
+bool RegistrationService::IsActive(const std::shared_ptr<LinphoneProfile>& profile) const {
+    return std::find(active_.begin(), active_.end(), profile) != active_.end();
 }
 
 void RegistrationService::Report(const std::shared_ptr<LinphoneProfile>& profile,

@@ -32,6 +32,11 @@ class RegistrationService final : public rtc::IRTCClientProvisioning {
     void ForgetAll();
 
   private:
+    // The profile as the engine made it, with the running core; or the failure to report.
+    rtc::HResult Resolve(const std::shared_ptr<rtc::IRTCProfile>& profile,
+                         std::shared_ptr<LinphoneProfile>* ours,
+                         std::shared_ptr<linphone::Core>* core) const;
+    bool IsActive(const std::shared_ptr<LinphoneProfile>& profile) const;
     void Report(const std::shared_ptr<LinphoneProfile>& profile, rtc::RegistrationState state,
                 long statusCode);
     void EndIfFinal(const std::shared_ptr<LinphoneProfile>& profile);

@@ -62,8 +62,16 @@ void SessionService::OnCallState(const std::shared_ptr<linphone::Call>& call,
         Report(session, *next, StatusCodeOf(*call, *next));
     }
     if (state == linphone::Call::State::Released) {
+        session->AttachCall(nullptr);
         sessions_.erase(call->cPtr());
     }
+}
+
+void SessionService::ReleaseAll() {
+    for (const auto& entry : sessions_) {
+        entry.second->AttachCall(nullptr);
+    }
+    sessions_.clear();
 }
 
 std::shared_ptr<LinphoneSession> SessionService::SessionFor(

@@ -29,6 +29,9 @@ class SessionService final : public std::enable_shared_from_this<SessionService>
 
     // The engine's call changed.
     void OnCallState(const std::shared_ptr<linphone::Call>& call, linphone::Call::State state);
+    // Before the core stops: the sessions let go of their calls (the application may keep its
+    // sessions longer than the engine lives).
+    void ReleaseAll();
 
   private:
     std::shared_ptr<LinphoneSession> SessionFor(const std::shared_ptr<linphone::Call>& call,

@@ -17,6 +17,3 @@ std::vector<SoundCard> ListSoundCards(linphone::Core& core);
 
 // Whether a real card (not the silent one) can capture and a real card can play.
 bool HasRealCaptureAndPlayback(linphone::Core& core);
-
-// Adds the silent card, so calls still carry RTP (silence) on a machine without a sound card.
-void RegisterSilentSoundCard(linphone::Core& core);
