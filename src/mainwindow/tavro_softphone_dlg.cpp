@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "account/balance_display.h"
+#include "data/login_dlg.h"
 #include "mainwindow/about_dlg.h"
 #include "mainwindow/control_ids.h"
 #include "mainwindow/control_factory.h"
@@ -245,8 +246,8 @@ int CTavroSoftPhoneDlg::RunStartupLogin() {
 }
 
 int CTavroSoftPhoneDlg::RunLoginDialog() {
-    // The login dialog arrives with the saved credentials; until then nobody is asked.
-    return 0;
+    CLogin login(*this, services_, this);
+    return services_.dialogs->Run(login);
 }
 
 void CTavroSoftPhoneDlg::OnClose() {

@@ -47,6 +47,12 @@ public:
     // Ends, cancels or refuses the current call.
     void OnHangup();
 
+    // The Option menu's commands.
+    void OnPhoneBookCommand();
+    void OnRecentCallCommand();
+    void OnAudioWizardCommand();
+    void OnCallHistoryCommand();
+
     Registration& registration() { return *registration_; }
     CallControl& calls() { return *calls_; }
 

@@ -19,6 +19,7 @@ TEST_F(StartupTest, StartsTheEngineInOrderBeforeAskingForTheLogin) {
               QStringList({"rtc.create", "rtc.Initialize()", "rtc.put_EventFilter(2047)",
                            "rtc.put_ListenForIncomingSessions(2)", "rtc.Advise()"}));
     EXPECT_TRUE(platform.journal.Matching(QStringLiteral("rtcerror:")).isEmpty());
+    EXPECT_GT(platform.journal.IndexOf("dialog:CLogin"), platform.journal.IndexOf("rtc.Advise()"));
     EXPECT_EQ(window->state.focusedEdit, 4);
     EXPECT_EQ(window->state.isRegistered, 0);
     EXPECT_NE(window->state.eventSink, nullptr);
@@ -70,6 +71,26 @@ INSTANTIATE_TEST_SUITE_P(
         EngineFailure{"Advise", rtc::kNoInterface,
                       {"box:Link to RTC events Failed",
                        "rtcerror:InitializeRTCApp() Failed: 0x80004002"}}));
+
+TEST_F(StartupTest, CancellingTheLoginAtStartEndsTheWindowWithoutLoggingOff) {
+    platform.dialogs.On("CLogin") = [](QDialog&) { return ctl::kResultCancel; };
+    StartedWindow();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), ctl::kResultCancel);
+    EXPECT_TRUE(platform.journal.Matching("rtc.QueryProvisioning").isEmpty());
+}
+
+TEST_F(StartupTest, TheLoginAtStartRegistersWithWhatItHandsOver) {
+    platform.dialogs.On("CLogin") = [this](QDialog&) {
+        window->SetText(ctl::kUserNameEdit, "alice");
+        window->SetText(ctl::kPasswordEdit, "secret");
+        window->SetText(ctl::kSipDomainEdit, "sip.example.net");
+        return ctl::kResultOk;
+    };
+    StartedWindow();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(platform.journal.Matching("rtc.EnableProfile"), QStringList{"rtc.EnableProfile(last,7)"});
+}
 
 TEST_F(StartupTest, AListenModeFailureLetsGoOfTheEngine) {
     platform.rtc->results[QStringLiteral("put_ListenForIncomingSessions")] = rtc::kFalse;
