@@ -1,10 +1,10 @@
 #include "app/real_platform.h"
 
 #include "platform/clock.h"
+#include "platform/data_directory.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/resource_paths.h"
 #include "platform/rtc/linphone_platform.h"
-#include "platform/data_directory.h"
 #include "platform/settings/settings_store.h"
 #include "platform/shell/url_opener.h"
 #include "platform/sound/sound_player.h"

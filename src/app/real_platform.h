@@ -14,13 +14,13 @@ class SystemClock;
 
 // The real platform services of a running dialer, owned for the life of the application.
 class RealPlatform {
-public:
+  public:
     RealPlatform();
     ~RealPlatform();
 
     const PlatformServices& Services() const { return services_; }
 
-private:
+  private:
     std::unique_ptr<QtMessageBoxes> messages_;
     std::unique_ptr<QtDialogRunner> dialogs_;
     std::unique_ptr<QSettingsStore> settings_;

@@ -17,7 +17,7 @@ int CTavroSoftPhoneApp::Run(int argc, char** argv) {
     SingleInstanceLock lock(AppIdentity::kSingleInstanceName);
     if (!lock.TryAcquire()) {
         QtMessageBoxes().ShowMessage(QStringLiteral("Another Instance is running"),
-                                      IMessageBoxes::Icon::None);
+                                     IMessageBoxes::Icon::None);
         return 0;
     }
 

@@ -2,6 +2,6 @@
 
 // The application object: guards against a second copy, runs the main window and ends.
 class CTavroSoftPhoneApp {
-public:
+  public:
     static int Run(int argc, char** argv);
 };

@@ -10,7 +10,9 @@ SingleInstanceLock::SingleInstanceLock(const QString& name)
     lock_->setStaleLockTime(0);
 }
 
-bool SingleInstanceLock::TryAcquire() { return lock_->tryLock(0); }
+bool SingleInstanceLock::TryAcquire() {
+    return lock_->tryLock(0);
+}
 
 QString SingleInstanceLock::LockPath(const QString& name) {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

@@ -7,7 +7,7 @@
 // A per-user marker that one copy of the dialer runs. The lock lives in the user's runtime
 // directory and is held until the process ends; a lock left by a crashed copy is taken over.
 class SingleInstanceLock {
-public:
+  public:
     explicit SingleInstanceLock(const QString& name);
 
     // True when this process now holds the lock; false when another running copy holds it,
@@ -16,6 +16,6 @@ public:
 
     static QString LockPath(const QString& name);
 
-private:
+  private:
     std::unique_ptr<QLockFile> lock_;
 };

@@ -8,7 +8,7 @@
 // The call button, redial and the hang-up buttons: placing a call to the number box, answering
 // the waiting call, ending or refusing a call.
 class CallControl {
-public:
+  public:
     explicit CallControl(DialerContext context);
 
     // Does nothing while connected, answers a waiting call, or places a call to the number box.
@@ -22,7 +22,7 @@ public:
     // Writes the dialled record, then creates the session and invites the callee. 0 or -1.
     int PlaceCall(const QString& dialString);
 
-private:
+  private:
     void AnswerIncoming();
 
     DialerContext context_;

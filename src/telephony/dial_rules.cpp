@@ -64,8 +64,9 @@ QString EscapeSipUserPart(const QString& dialString) {
         if (AllowedInUserPart(c)) {
             escaped += QLatin1Char(c);
         } else {
-            escaped += QStringLiteral("%%1").arg(static_cast<unsigned char>(c), 2, 16,
-                                                QLatin1Char('0')).toUpper();
+            escaped += QStringLiteral("%%1")
+                           .arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0'))
+                           .toUpper();
         }
     }
     return escaped;

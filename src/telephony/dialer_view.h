@@ -5,7 +5,7 @@
 // What the behaviour may do to the main window: texts, visibility, enabled state and focus of
 // its controls (addressed by control id), its timers and its own state on the desktop.
 class IDialerView {
-public:
+  public:
     virtual ~IDialerView() = default;
 
     virtual QString Text(int controlId) const = 0;

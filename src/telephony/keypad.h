@@ -9,7 +9,7 @@
 // The keypad, the keyboard's digits and Enter, Back and Clear: typing into the box that last had
 // the focus before a call, sending DTMF during one, with a tone for every key.
 class Keypad {
-public:
+  public:
     Keypad(DialerContext context, std::function<void()> pickup, std::function<void()> registerUser);
 
     // A keypad button was pressed.
@@ -24,7 +24,7 @@ public:
     void OnBack();
     void OnClearField();
 
-private:
+  private:
     bool InCall() const;
     void SendAndPlay(const struct KeypadKey& key);
 

@@ -5,12 +5,23 @@ QString EscapeXmlAttribute(const QString& value) {
     escaped.reserve(value.size());
     for (const QChar c : value) {
         switch (c.unicode()) {
-            case '&': escaped += QStringLiteral("&amp;"); break;
-            case '<': escaped += QStringLiteral("&lt;"); break;
-            case '>': escaped += QStringLiteral("&gt;"); break;
-            case '"': escaped += QStringLiteral("&quot;"); break;
-            case '\'': escaped += QStringLiteral("&apos;"); break;
-            default: escaped += c;
+            case '&':
+                escaped += QStringLiteral("&amp;");
+                break;
+            case '<':
+                escaped += QStringLiteral("&lt;");
+                break;
+            case '>':
+                escaped += QStringLiteral("&gt;");
+                break;
+            case '"':
+                escaped += QStringLiteral("&quot;");
+                break;
+            case '\'':
+                escaped += QStringLiteral("&apos;");
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;

@@ -104,7 +104,9 @@ rtc::HResult Registration::LogOffProfile() {
     return state.lastResult;
 }
 
-void Registration::OnLogOff() { LogOffIfRegistered(); }
+void Registration::OnLogOff() {
+    LogOffIfRegistered();
+}
 
 void Registration::LogOffIfRegistered() {
     if (context_.state.isRegistered == 1) {

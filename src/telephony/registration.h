@@ -8,7 +8,7 @@
 // Logging in and out: the Register and LogOff commands, the provisioning of the profile and the
 // window's answer to every registration state the engine reports.
 class Registration {
-public:
+  public:
     // `hangup` ends any call; `queryBalance` refreshes the balance line.
     Registration(DialerContext context, std::function<void()> hangup,
                  std::function<void()> queryBalance);
@@ -27,7 +27,7 @@ public:
 
     void OnRegistrationStateChange(rtc::IRTCRegistrationStateChangeEvent& event);
 
-private:
+  private:
     bool CredentialsAcceptable(const QString& userName, const QString& password,
                                const QString& domain);
     void EnableCredentialEdits();

@@ -9,7 +9,7 @@
 // message number 1124. It holds the one reference taken for the journey; whoever handles it lets
 // go of the event object once, when the message is destroyed.
 class RtcEventMessage : public QEvent {
-public:
+  public:
     static constexpr QEvent::Type kType = static_cast<QEvent::Type>(1124);
 
     RtcEventMessage(rtc::EventType eventType, rtc::EventPtr event);
@@ -17,7 +17,7 @@ public:
     rtc::EventType eventType() const { return eventType_; }
     const rtc::EventPtr& eventObject() const { return event_; }
 
-private:
+  private:
     rtc::EventType eventType_;
     rtc::EventPtr event_;
 };
@@ -25,7 +25,7 @@ private:
 // The sink connected to the engine. It does nothing on the engine's call but post the event to
 // the window, so handlers never run inside an engine callback.
 class CRTCEvents : public rtc::IRTCEventNotification {
-public:
+  public:
     rtc::HResult Event(rtc::EventType type, rtc::EventPtr event) override;
 
     void SetNotifyWindow(QObject* window) { notifyWindow_ = window; }
@@ -33,6 +33,6 @@ public:
 
     long adviseCookie = 0;
 
-private:
+  private:
     QPointer<QObject> notifyWindow_;
 };

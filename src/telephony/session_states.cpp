@@ -27,11 +27,21 @@ void SessionStates::HandleSessionStateChange(rtc::IRTCSessionStateChangeEvent& e
         return;
     }
     switch (sessionState) {
-        case rtc::SessionState::Idle: OnIdle(); break;
-        case rtc::SessionState::Incoming: OnIncoming(); break;
-        case rtc::SessionState::Answering: OnAnswering(); break;
-        case rtc::SessionState::InProgress: OnInProgress(); break;
-        case rtc::SessionState::Connected: OnConnected(); break;
+        case rtc::SessionState::Idle:
+            OnIdle();
+            break;
+        case rtc::SessionState::Incoming:
+            OnIncoming();
+            break;
+        case rtc::SessionState::Answering:
+            OnAnswering();
+            break;
+        case rtc::SessionState::InProgress:
+            OnInProgress();
+            break;
+        case rtc::SessionState::Connected:
+            OnConnected();
+            break;
         case rtc::SessionState::Disconnected:
             // Another session ending while this call goes on (a second caller giving up, say)
             // must not show this call as ended: the window would lose its hold on it.
@@ -39,7 +49,8 @@ void SessionStates::HandleSessionStateChange(rtc::IRTCSessionStateChangeEvent& e
                 OnDisconnected();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -102,7 +113,8 @@ void SessionStates::LookUpCaller() {
     if (!state.currentSession ||
         rtc::Failed(state.currentSession->get_EnumerateParticipants(&participants)) ||
         !participants) {
-        boxes.ShowMessage(QStringLiteral("enumerate participant failed"), IMessageBoxes::Icon::None);
+        boxes.ShowMessage(QStringLiteral("enumerate participant failed"),
+                          IMessageBoxes::Icon::None);
         return;
     }
     std::shared_ptr<rtc::IRTCParticipant> participant;

@@ -9,12 +9,12 @@
 // the buttons, the call flags, the caller of an incoming call, the received and missed records,
 // the flash and duration timers, and the balance after every call.
 class SessionStates {
-public:
+  public:
     SessionStates(DialerContext context, std::function<void()> queryBalance);
 
     void HandleSessionStateChange(rtc::IRTCSessionStateChangeEvent& event);
 
-private:
+  private:
     bool AdoptSession(rtc::IRTCSessionStateChangeEvent& event);
     bool BelongsToAnotherCallDuringThisOne(rtc::IRTCSessionStateChangeEvent& event) const;
     void OnIdle();

@@ -7,7 +7,7 @@
 namespace {
 
 class CallsEndToEnd : public RealEngineWindowTest {
-protected:
+  protected:
     // Registers the window at `provider` (which registers anyone).
     void RegisterAt(const SippProcess& provider) {
         StartWindow("alice", "secret", provider.Address());
@@ -88,10 +88,11 @@ TEST_P(IncomingEndToEnd, TheCaller555IsShownAnsweredOrRefusedAndRecorded) {
     EXPECT_FALSE(window->IsTimerRunning(ctl::kFlashTimerId));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, IncomingEndToEnd,
-    ::testing::Values(IncomingCase{"caller_555_hangs_up.xml", ctl::kPickupButton, CallLog::Received},
-                      IncomingCase{"caller_555_refused.xml", ctl::kHangupLoggedInButton,
-                                   CallLog::Received}));
+INSTANTIATE_TEST_SUITE_P(Answers, IncomingEndToEnd,
+                         ::testing::Values(IncomingCase{"caller_555_hangs_up.xml",
+                                                        ctl::kPickupButton, CallLog::Received},
+                                           IncomingCase{"caller_555_refused.xml",
+                                                        ctl::kHangupLoggedInButton,
+                                                        CallLog::Received}));
 
 }  // namespace

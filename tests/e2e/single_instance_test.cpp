@@ -23,7 +23,8 @@ TEST(SingleInstance, ASecondCopySaysSoOnceAndLeavesTheFirstRunning) {
     AppProcess second(sandbox);
     ASSERT_TRUE(second.WaitForExit(kGenerousMs));
     EXPECT_EQ(second.ExitCode(), 0);
-    EXPECT_EQ(sandbox.Messages().count(kSecondCopyMessage), 1) << sandbox.Messages().join('\n').toStdString();
+    EXPECT_EQ(sandbox.Messages().count(kSecondCopyMessage), 1)
+        << sandbox.Messages().join('\n').toStdString();
     EXPECT_TRUE(first.IsRunning());
     EXPECT_EQ(SingleInstanceLockOwner(sandbox), first.Pid());
 }

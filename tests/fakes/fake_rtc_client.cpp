@@ -3,7 +3,7 @@
 namespace {
 
 class FakeEnumParticipants : public rtc::IRTCEnumParticipants {
-public:
+  public:
     explicit FakeEnumParticipants(std::vector<std::shared_ptr<rtc::IRTCParticipant>> items)
         : items_(std::move(items)) {}
 
@@ -19,7 +19,7 @@ public:
         return taken == count ? rtc::kOk : rtc::kFalse;
     }
 
-private:
+  private:
     std::vector<std::shared_ptr<rtc::IRTCParticipant>> items_;
     std::size_t next_ = 0;
 };

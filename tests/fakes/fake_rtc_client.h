@@ -14,13 +14,13 @@
 class FakeRtcClient;
 
 class FakeProfile : public rtc::IRTCProfile {
-public:
+  public:
     explicit FakeProfile(QString document) : document(std::move(document)) {}
     QString document;
 };
 
 class FakeParticipant : public rtc::IRTCParticipant {
-public:
+  public:
     explicit FakeParticipant(QString uri, rtc::HResult uriResult = rtc::kOk)
         : uri(std::move(uri)), uriResult(uriResult) {}
     rtc::HResult get_UserURI(QString* out) override;
@@ -29,7 +29,7 @@ public:
 };
 
 class FakeSession : public rtc::IRTCSession {
-public:
+  public:
     FakeSession(FakeRtcClient& client, int number) : client_(client), number_(number) {}
 
     rtc::HResult Answer() override;
@@ -47,14 +47,14 @@ public:
     rtc::HResult enumerateResult = rtc::kOk;
     rtc::SessionState state = rtc::SessionState::Idle;
 
-private:
+  private:
     QString Name() const { return QStringLiteral("session%1").arg(number_); }
     FakeRtcClient& client_;
     int number_;
 };
 
 class FakeRegistrationEvent : public rtc::IRTCRegistrationStateChangeEvent {
-public:
+  public:
     explicit FakeRegistrationEvent(int state, long statusCode = 0, bool readable = true)
         : state(state), statusCode(statusCode), readable(readable) {}
     rtc::HResult get_State(rtc::RegistrationState* out) override;
@@ -66,7 +66,7 @@ public:
 };
 
 class FakeSessionEvent : public rtc::IRTCSessionStateChangeEvent {
-public:
+  public:
     FakeSessionEvent(int state, std::shared_ptr<rtc::IRTCSession> session, bool readable = true)
         : state(state), session(std::move(session)), readable(readable) {}
     rtc::HResult get_State(rtc::SessionState* out) override;
@@ -78,7 +78,7 @@ public:
 };
 
 class FakeIntensityEvent : public rtc::IRTCIntensityEvent {
-public:
+  public:
     FakeIntensityEvent(int direction, long level, long minimum, long maximum)
         : direction(direction), level(level), minimum(minimum), maximum(maximum) {}
     rtc::HResult get_Level(long* out) override;
@@ -91,19 +91,19 @@ public:
 };
 
 class FakeProvisioning : public rtc::IRTCClientProvisioning {
-public:
+  public:
     explicit FakeProvisioning(FakeRtcClient& client) : client_(client) {}
     rtc::HResult CreateProfile(const QString& provisioningXml,
                                std::shared_ptr<rtc::IRTCProfile>* profile) override;
     rtc::HResult EnableProfile(std::shared_ptr<rtc::IRTCProfile> profile, long flags) override;
     rtc::HResult DisableProfile(std::shared_ptr<rtc::IRTCProfile> profile) override;
 
-private:
+  private:
     FakeRtcClient& client_;
 };
 
 class FakeRtcClient : public rtc::IRTCClient, public std::enable_shared_from_this<FakeRtcClient> {
-public:
+  public:
     explicit FakeRtcClient(CallJournal& journal) : journal(journal) {}
 
     rtc::HResult Initialize() override;
@@ -142,6 +142,6 @@ public:
     std::shared_ptr<FakeProfile> lastProfile;
     std::shared_ptr<FakeSession> lastSession;
 
-private:
+  private:
     int sessionCount_ = 0;
 };

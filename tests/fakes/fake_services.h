@@ -23,84 +23,86 @@
 // "url:<address>", "http:<address>", "sleep:<ms>", "setting:<name>=<value>".
 
 class FakeMessageBoxes : public IMessageBoxes {
-public:
+  public:
     explicit FakeMessageBoxes(CallJournal& journal) : journal_(journal) {}
     void ShowMessage(const QString& text, Icon icon) override;
     void ShowEngineError(const QString& text) override;
 
-private:
+  private:
     CallJournal& journal_;
 };
 
 class FakeDialogRunner : public IDialogRunner {
-public:
+  public:
     explicit FakeDialogRunner(CallJournal& journal) : journal_(journal) {}
     // Answers a dialog by its class name; the handler may fill the dialog in before it ends.
     // A dialog without a handler ends with 0.
     std::function<int(QDialog&)>& On(const QString& className) { return handlers_[className]; }
     int Run(QDialog& dialog) override;
 
-private:
+  private:
     CallJournal& journal_;
     QMap<QString, std::function<int(QDialog&)>> handlers_;
 };
 
 class FakeSettingsStore : public ISettingsStore {
-public:
+  public:
     explicit FakeSettingsStore(CallJournal& journal) : journal_(journal) {}
     QString Value(const QString& name) const override { return values.value(name); }
     bool SetValue(const QString& name, const QString& value) override;
     QMap<QString, QString> values;
     bool writable = true;
 
-private:
+  private:
     CallJournal& journal_;
 };
 
 class FakeSoundPlayer : public ISoundPlayer {
-public:
+  public:
     explicit FakeSoundPlayer(CallJournal& journal) : journal_(journal) {}
-    void Play(const QString& fileName) override { journal_.Add(QStringLiteral("sound:") + fileName); }
+    void Play(const QString& fileName) override {
+        journal_.Add(QStringLiteral("sound:") + fileName);
+    }
     void Stop() override { journal_.Add(QStringLiteral("sound-stop")); }
 
-private:
+  private:
     CallJournal& journal_;
 };
 
 class FakeUrlOpener : public IUrlOpener {
-public:
+  public:
     explicit FakeUrlOpener(CallJournal& journal) : journal_(journal) {}
     bool Open(const QString& url) override;
 
-private:
+  private:
     CallJournal& journal_;
 };
 
 class FakeHttpClient : public IHttpClient {
-public:
+  public:
     explicit FakeHttpClient(CallJournal& journal) : journal_(journal) {}
     HttpGetResult Get(const QString& url, qsizetype maxBytes) override;
     HttpGetResult answer{HttpGetResult::Outcome::Response,
                          QByteArray("<credit>12.50</credit><currency>USD</currency>")};
 
-private:
+  private:
     CallJournal& journal_;
 };
 
 class FakeClock : public IClock {
-public:
+  public:
     explicit FakeClock(CallJournal& journal) : journal_(journal) {}
     QDateTime Now() const override { return now; }
     void Sleep(int milliseconds) override;
     QDateTime now = QDateTime(QDate(2009, 4, 3), QTime(9, 5, 7));
 
-private:
+  private:
     CallJournal& journal_;
 };
 
 // A complete set of fake services around a fake engine, with a temporary data directory.
 class FakePlatform {
-public:
+  public:
     FakePlatform();
 
     PlatformServices Services();

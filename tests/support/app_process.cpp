@@ -19,7 +19,8 @@ QProcessEnvironment AppSandbox::Environment() const {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path() + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path() + QStringLiteral("/data"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeDirectory());
-    env.insert(QStringLiteral("NORVEXA_TEST_MESSAGE_LOG"), home_.path() + QStringLiteral("/messages.log"));
+    env.insert(QStringLiteral("NORVEXA_TEST_MESSAGE_LOG"),
+               home_.path() + QStringLiteral("/messages.log"));
     return env;
 }
 
@@ -39,9 +40,13 @@ AppProcess::AppProcess(const AppSandbox& sandbox) {
     process_.waitForStarted(30000);
 }
 
-AppProcess::~AppProcess() { Kill(); }
+AppProcess::~AppProcess() {
+    Kill();
+}
 
-bool AppProcess::WaitForExit(int milliseconds) { return process_.waitForFinished(milliseconds); }
+bool AppProcess::WaitForExit(int milliseconds) {
+    return process_.waitForFinished(milliseconds);
+}
 
 void AppProcess::Kill() {
     if (process_.state() != QProcess::NotRunning) {

@@ -10,19 +10,19 @@
 // written to a log and closed as soon as they show. The process is ended by its id when the
 // object goes away.
 class AppSandbox {
-public:
+  public:
     AppSandbox();
 
     QString RuntimeDirectory() const { return home_.path() + QStringLiteral("/runtime"); }
     QStringList Messages() const;
     QProcessEnvironment Environment() const;
 
-private:
+  private:
     QTemporaryDir home_;
 };
 
 class AppProcess {
-public:
+  public:
     explicit AppProcess(const AppSandbox& sandbox);
     ~AppProcess();
 
@@ -32,7 +32,7 @@ public:
     int ExitCode() const { return process_.exitCode(); }
     void Kill();
 
-private:
+  private:
     QProcess process_;
 };
 

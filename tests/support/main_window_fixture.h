@@ -14,7 +14,7 @@
 
 // The real main window on fake services, shown offscreen.
 class MainWindowFixture : public ::testing::Test {
-protected:
+  protected:
     // Builds the window; call after scripting the fakes.
     CTavroSoftPhoneDlg& Window();
     // Builds the window and runs its start-up.

@@ -18,7 +18,7 @@
 // 127.0.0.1 and real log files; only message boxes, modal dialogs and the tone preview's pause
 // are fakes, so that nothing blocks.
 class RealEngineWindowTest : public ::testing::Test {
-protected:
+  protected:
     RealEngineWindowTest();
 
     // Builds the window, starts it up and fills in the credentials for `registrar`.

@@ -11,8 +11,9 @@
 namespace {
 
 constexpr int kStartAttempts = 3;
-constexpr std::chrono::seconds kListenBound{15};
-constexpr std::chrono::seconds kStopBound{10};
+constexpr int kListenBoundMs = 15000;
+constexpr int kStopBoundMs = 10000;
+constexpr int kKillBoundMs = 5000;
 
 // Binds a UDP socket to 127.0.0.1:`port` (0: any free port); returns the descriptor or -1.
 int BindLoopbackUdp(quint16 port) {
@@ -117,20 +118,21 @@ bool SippProcess::TryStart() {
 
 bool SippProcess::WaitUntilListening() {
     // Once SIPp holds the port, binding it here fails.
-    return QTest::qWaitFor(
-               [this] {
-                   if (!IsRunning()) {
-                       return true;
-                   }
-                   const int probe = BindLoopbackUdp(port_);
-                   if (probe < 0) {
-                       return true;
-                   }
-                   ::close(probe);
-                   return false;
-               },
-               std::chrono::duration_cast<std::chrono::milliseconds>(kListenBound).count()) &&
-           IsRunning();
+    const bool settled = QTest::qWaitFor(
+        [this] {
+            if (!IsRunning()) {
+                return true;
+            }
+            const int probe = BindLoopbackUdp(port_);
+            if (probe < 0) {
+                return true;
+            }
+            ::close(probe);
+            return false;
+        },
+        kListenBoundMs);
+    // A short scenario may already have run to its end.
+    return settled && (IsRunning() || ExitCode() == 0);
 }
 
 bool SippProcess::WaitForExit(std::chrono::milliseconds bound) {
@@ -155,10 +157,9 @@ void SippProcess::Stop() {
     // `timeout` passes SIGTERM on to SIPp; it leads the process group of both.
     const qint64 pid = process_->processId();
     ::kill(static_cast<pid_t>(pid), SIGTERM);
-    if (!process_->waitForFinished(
-            std::chrono::duration_cast<std::chrono::milliseconds>(kStopBound).count())) {
+    if (!process_->waitForFinished(kStopBoundMs)) {
         ::kill(-static_cast<pid_t>(pid), SIGKILL);
-        process_->waitForFinished(5000);
+        process_->waitForFinished(kKillBoundMs);
     }
 }
 

@@ -27,15 +27,15 @@ bool WellFormed(const QString& document) {
 }
 
 TEST(ProvisioningDocument, PlainValuesGiveTheDocumentWordForWord) {
-    EXPECT_EQ(BuildProvisioningDocument("sip.example.net", "alice", "secret"),
-              QStringLiteral(
-                  "<provision key=\"7c1e9b42-0d6a-4f38-b5e7-2a9c41d8f630\" name=\"alice\" "
-                  "expires=\"600\"><user account=\"alice\" name=\"alice\" password=\"secret\" "
-                  "uri=\"alice@sip.example.net\" /><sipsrv addr=\"sip.example.net\" "
-                  "protocol=\"UDP\" auth=\"digest\" role=\"proxy\"><session party=\"first\" "
-                  "type=\"pc2pc\" /><session party=\"first\" type=\"pc2ph\" /><session "
-                  "party=\"first\" type=\"im\" /></sipsrv><sipsrv addr=\"sip.example.net\" "
-                  "protocol=\"UDP\" auth=\"digest\" role=\"registrar\" /></provision>"));
+    EXPECT_EQ(
+        BuildProvisioningDocument("sip.example.net", "alice", "secret"),
+        QStringLiteral("<provision key=\"7c1e9b42-0d6a-4f38-b5e7-2a9c41d8f630\" name=\"alice\" "
+                       "expires=\"600\"><user account=\"alice\" name=\"alice\" password=\"secret\" "
+                       "uri=\"alice@sip.example.net\" /><sipsrv addr=\"sip.example.net\" "
+                       "protocol=\"UDP\" auth=\"digest\" role=\"proxy\"><session party=\"first\" "
+                       "type=\"pc2pc\" /><session party=\"first\" type=\"pc2ph\" /><session "
+                       "party=\"first\" type=\"im\" /></sipsrv><sipsrv addr=\"sip.example.net\" "
+                       "protocol=\"UDP\" auth=\"digest\" role=\"registrar\" /></provision>"));
 }
 
 TEST(ProvisioningDocument, ALongUserNameIsWholeInTheAccountAndCutTo63Elsewhere) {
@@ -66,11 +66,11 @@ TEST_P(ProvisioningEscapeTest, MarkupCharactersReachTheEngineAsTyped) {
     EXPECT_EQ(AttributesOf(document, "sipsrv").value("addr"), QString::fromUtf8(c.domain));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ProvisioningEscapeTest,
-    ::testing::Values(EscapeCase{"bob", "a&b", "d.net"}, EscapeCase{"bob", "<x>", "d.net"},
-                      EscapeCase{"bo\"b", "q'uote\"", "d.net"},
-                      EscapeCase{"bob&co", "&amp;", "host:5070"},
-                      EscapeCase{"jürgen", "pässwörd€", "d.net"}));
+INSTANTIATE_TEST_SUITE_P(Values, ProvisioningEscapeTest,
+                         ::testing::Values(EscapeCase{"bob", "a&b", "d.net"},
+                                           EscapeCase{"bob", "<x>", "d.net"},
+                                           EscapeCase{"bo\"b", "q'uote\"", "d.net"},
+                                           EscapeCase{"bob&co", "&amp;", "host:5070"},
+                                           EscapeCase{"jürgen", "pässwörd€", "d.net"}));
 
 }  // namespace

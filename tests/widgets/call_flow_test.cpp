@@ -7,7 +7,7 @@
 namespace {
 
 class CallFlowTest : public MainWindowFixture {
-protected:
+  protected:
     void SetUp() override {
         StartedWindow();
         window->SetText(ctl::kUserNameEdit, "alice");
@@ -51,16 +51,17 @@ protected:
 
 TEST_F(CallFlowTest, AnOutgoingCallRingsConnectsCountsAndEnds) {
     Dial("5551234");
-    EXPECT_EQ(platform.journal.Matching("sound:"),
-              QStringList({"sound:Dtmf-5.wav", "sound:Dtmf-5.wav", "sound:Dtmf-5.wav",
-                           "sound:Dtmf-1.wav", "sound:Dtmf-2.wav", "sound:Dtmf-3.wav",
-                           "sound:Dtmf-4.wav"}));
+    EXPECT_EQ(
+        platform.journal.Matching("sound:"),
+        QStringList({"sound:Dtmf-5.wav", "sound:Dtmf-5.wav", "sound:Dtmf-5.wav", "sound:Dtmf-1.wav",
+                     "sound:Dtmf-2.wav", "sound:Dtmf-3.wav", "sound:Dtmf-4.wav"}));
     EXPECT_EQ(platform.journal.Matching("sleep:").size(), 7);
     EXPECT_EQ(platform.journal.Matching("rtc."),
               QStringList({"rtc.CreateSession(0,,last,0)",
                            "rtc.session1.AddParticipant(sip:5551234@sip.example.net,)"}));
     // The dialled record is written before the session exists.
-    EXPECT_LT(platform.journal.IndexOf("sleep:100"), platform.journal.IndexOf("rtc.CreateSession(0,,last,0)"));
+    EXPECT_LT(platform.journal.IndexOf("sleep:100"),
+              platform.journal.IndexOf("rtc.CreateSession(0,,last,0)"));
     EXPECT_EQ(Log(CallLog::Dialled), QStringList{"5551234"});
     EXPECT_EQ(window->state.lastDialled, "5551234");
     const auto session = platform.rtc->lastSession;
@@ -216,18 +217,18 @@ TEST_P(PickupRefusalTest, SaysWhyNoCallIsPlacedAndWritesNoRecord) {
     EXPECT_TRUE(window->state.lastDialled.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PickupRefusalTest,
-    ::testing::Values(PickupRefusal{false, "", "You are not registered", 0},
-                      PickupRefusal{false, "123", "You are not registered", 0},
-                      PickupRefusal{true, "", "Enter number to call", 0},
-                      PickupRefusal{true, QString(128, '1'), "Sip url too long.", 128}));
+INSTANTIATE_TEST_SUITE_P(Cases, PickupRefusalTest,
+                         ::testing::Values(PickupRefusal{false, "", "You are not registered", 0},
+                                           PickupRefusal{false, "123", "You are not registered", 0},
+                                           PickupRefusal{true, "", "Enter number to call", 0},
+                                           PickupRefusal{true, QString(128, '1'),
+                                                         "Sip url too long.", 128}));
 
 TEST_F(CallFlowTest, ANumberOf127CharactersIsDialledWhole) {
     const QString number(127, '7');
     Dial(number);
-    EXPECT_TRUE(platform.journal.Contains(
-        "rtc.session1.AddParticipant(sip:" + number + "@sip.example.net,)"));
+    EXPECT_TRUE(platform.journal.Contains("rtc.session1.AddParticipant(sip:" + number +
+                                          "@sip.example.net,)"));
     EXPECT_EQ(window->state.lastDialled, number);
 }
 
@@ -243,7 +244,8 @@ TEST_F(CallFlowTest, AFailedSessionStillLeavesTheDialledRecordAndRedialTriesAgai
     window->SetText(ctl::kNumberEdit, "");
     Click(ctl::kRedialButton);
     EXPECT_EQ(Text(ctl::kNumberEdit), "12#");
-    EXPECT_TRUE(platform.journal.Contains("rtc.session1.AddParticipant(sip:12%23@sip.example.net,)"));
+    EXPECT_TRUE(
+        platform.journal.Contains("rtc.session1.AddParticipant(sip:12%23@sip.example.net,)"));
     EXPECT_EQ(Boxes().last(), "box:Participant couldn't be add to session");
     EXPECT_EQ(window->state.currentSession, platform.rtc->lastSession);
 }

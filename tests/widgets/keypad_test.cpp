@@ -9,7 +9,7 @@ namespace {
 enum class Phase { NoCall, Ringing, Connected };
 
 class KeypadTest : public MainWindowFixture {
-protected:
+  protected:
     void SetUp() override { StartedWindow(); }
 
     void EnterPhase(Phase phase) {
@@ -53,22 +53,49 @@ TEST_P(KeypadButtonTest, SendsPlaysAndTypesAsTheCallPhaseAsks) {
     EXPECT_EQ(Edit(ctl::kNumberEdit)->cursorPosition(), Text(ctl::kNumberEdit).size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, KeypadButtonTest,
-    ::testing::Values(
-        KeyCase{Phase::NoCall, ctl::kNumberEdit, ctl::kKeySeven, {"rtc.SendDTMF(7)"},
-                {"sound:Dtmf-7.wav"}, ctl::kNumberEdit, "127"},
-        KeyCase{Phase::NoCall, ctl::kPasswordEdit, ctl::kKeyOne, {"rtc.SendDTMF(1)"},
-                {"sound:Dtmf-1.wav"}, ctl::kPasswordEdit, "1"},
-        KeyCase{Phase::NoCall, ctl::kAccountNumberEdit, ctl::kKeyStar, {"rtc.SendDTMF(10)"},
-                {"sound:Dtmf-star.wav"}, ctl::kAccountNumberEdit, "*"},
-        KeyCase{Phase::Ringing, ctl::kNumberEdit, ctl::kKeyFive,
-                {"rtc.SendDTMF(5)", "rtc.SendDTMF(5)"}, {"sound:Dtmf-5.wav"}, ctl::kNumberEdit,
-                "125"},
-        KeyCase{Phase::Connected, ctl::kNumberEdit, ctl::kKeyPound, {"rtc.SendDTMF(11)"}, {},
-                ctl::kNumberEdit, "12#"},
-        KeyCase{Phase::Connected, ctl::kPasswordEdit, ctl::kKeyZero, {"rtc.SendDTMF(0)"}, {},
-                ctl::kNumberEdit, "120"}));
+INSTANTIATE_TEST_SUITE_P(Table, KeypadButtonTest,
+                         ::testing::Values(KeyCase{Phase::NoCall,
+                                                   ctl::kNumberEdit,
+                                                   ctl::kKeySeven,
+                                                   {"rtc.SendDTMF(7)"},
+                                                   {"sound:Dtmf-7.wav"},
+                                                   ctl::kNumberEdit,
+                                                   "127"},
+                                           KeyCase{Phase::NoCall,
+                                                   ctl::kPasswordEdit,
+                                                   ctl::kKeyOne,
+                                                   {"rtc.SendDTMF(1)"},
+                                                   {"sound:Dtmf-1.wav"},
+                                                   ctl::kPasswordEdit,
+                                                   "1"},
+                                           KeyCase{Phase::NoCall,
+                                                   ctl::kAccountNumberEdit,
+                                                   ctl::kKeyStar,
+                                                   {"rtc.SendDTMF(10)"},
+                                                   {"sound:Dtmf-star.wav"},
+                                                   ctl::kAccountNumberEdit,
+                                                   "*"},
+                                           KeyCase{Phase::Ringing,
+                                                   ctl::kNumberEdit,
+                                                   ctl::kKeyFive,
+                                                   {"rtc.SendDTMF(5)", "rtc.SendDTMF(5)"},
+                                                   {"sound:Dtmf-5.wav"},
+                                                   ctl::kNumberEdit,
+                                                   "125"},
+                                           KeyCase{Phase::Connected,
+                                                   ctl::kNumberEdit,
+                                                   ctl::kKeyPound,
+                                                   {"rtc.SendDTMF(11)"},
+                                                   {},
+                                                   ctl::kNumberEdit,
+                                                   "12#"},
+                                           KeyCase{Phase::Connected,
+                                                   ctl::kPasswordEdit,
+                                                   ctl::kKeyZero,
+                                                   {"rtc.SendDTMF(0)"},
+                                                   {},
+                                                   ctl::kNumberEdit,
+                                                   "120"}));
 
 TEST_F(KeypadTest, OnlyTheFirstKeyAfterWorkingInAnotherBoxGoesThere) {
     FocusBox(ctl::kPasswordEdit);

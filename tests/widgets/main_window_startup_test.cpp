@@ -47,7 +47,8 @@ TEST_P(EngineStartFailureTest, ShowsItsMessagesThenTheStartFailureAndAsksNothing
 
     QStringList inOrder;
     for (const QString& entry : platform.journal.Entries()) {
-        if (entry.startsWith(QStringLiteral("rtcerror:")) || entry.startsWith(QStringLiteral("box:"))) {
+        if (entry.startsWith(QStringLiteral("rtcerror:")) ||
+            entry.startsWith(QStringLiteral("box:"))) {
             inOrder.append(entry);
         }
     }
@@ -57,20 +58,24 @@ TEST_P(EngineStartFailureTest, ShowsItsMessagesThenTheStartFailureAndAsksNothing
     EXPECT_TRUE(window->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachStep, EngineStartFailureTest,
-    ::testing::Values(
-        EngineFailure{"create", static_cast<rtc::HResult>(0x80040154u),
-                      {"rtcerror:CoCreateInstance(CLSID_RTCClient) : Failed 0x80040154",
-                       "rtcerror:InitializeRTCApp() Failed: 0x80040154"}},
-        EngineFailure{"Initialize", rtc::kFail,
-                      {"rtcerror:IRTCClient::Initialize : Failed 0x80004005",
-                       "rtcerror:InitializeRTCApp() Failed: 0x80004005"}},
-        EngineFailure{"put_ListenForIncomingSessions", rtc::kFalse,
-                      {"rtcerror:InitializeRTCApp() Failed: 0xffffffff"}},
-        EngineFailure{"Advise", rtc::kNoInterface,
-                      {"box:Link to RTC events Failed",
-                       "rtcerror:InitializeRTCApp() Failed: 0x80004002"}}));
+INSTANTIATE_TEST_SUITE_P(EachStep, EngineStartFailureTest,
+                         ::testing::Values(
+                             EngineFailure{
+                                 "create",
+                                 static_cast<rtc::HResult>(0x80040154u),
+                                 {"rtcerror:CoCreateInstance(CLSID_RTCClient) : Failed 0x80040154",
+                                  "rtcerror:InitializeRTCApp() Failed: 0x80040154"}},
+                             EngineFailure{"Initialize",
+                                           rtc::kFail,
+                                           {"rtcerror:IRTCClient::Initialize : Failed 0x80004005",
+                                            "rtcerror:InitializeRTCApp() Failed: 0x80004005"}},
+                             EngineFailure{"put_ListenForIncomingSessions",
+                                           rtc::kFalse,
+                                           {"rtcerror:InitializeRTCApp() Failed: 0xffffffff"}},
+                             EngineFailure{"Advise",
+                                           rtc::kNoInterface,
+                                           {"box:Link to RTC events Failed",
+                                            "rtcerror:InitializeRTCApp() Failed: 0x80004002"}}));
 
 TEST_F(StartupTest, CancellingTheLoginAtStartEndsTheWindowWithoutLoggingOff) {
     platform.dialogs.On("CLogin") = [](QDialog&) { return ctl::kResultCancel; };
@@ -89,7 +94,8 @@ TEST_F(StartupTest, TheLoginAtStartRegistersWithWhatItHandsOver) {
     };
     StartedWindow();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(platform.journal.Matching("rtc.EnableProfile"), QStringList{"rtc.EnableProfile(last,7)"});
+    EXPECT_EQ(platform.journal.Matching("rtc.EnableProfile"),
+              QStringList{"rtc.EnableProfile(last,7)"});
 }
 
 TEST_F(StartupTest, AListenModeFailureLetsGoOfTheEngine) {
@@ -116,8 +122,8 @@ TEST_F(StartupTest, ToolTipsStandWhereTheHandsetNeedsThem) {
     EXPECT_EQ(MainWindowToolTips().size(), 29u);
     EXPECT_EQ(window->Control(ctl::kPickupButton)->toolTip(), QStringLiteral("Click to Make Call"));
     EXPECT_EQ(window->Control(ctl::kKeyPound)->toolTip(), QStringLiteral("Hash"));
-    for (int id : {ctl::kLogoffButton, ctl::kHangupLoggedInButton, ctl::kClearButton,
-                   ctl::kNumberEdit}) {
+    for (int id :
+         {ctl::kLogoffButton, ctl::kHangupLoggedInButton, ctl::kClearButton, ctl::kNumberEdit}) {
         EXPECT_TRUE(window->Control(id)->toolTip().isEmpty()) << id;
     }
 }

@@ -7,7 +7,7 @@
 namespace {
 
 class RegistrationTest : public MainWindowFixture {
-protected:
+  protected:
     void SetUp() override { StartedWindow(); }
 
     void Credentials(const QString& user, const QString& password,
@@ -79,14 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RegistrationTest, ProvisionsAProfileFromTheEditsAndEnablesItForEverything) {
     Credentials(QString(70, 'u'), "secret");
     Register();
-    EXPECT_EQ(platform.journal.Matching("rtc.").mid(platform.journal.Matching("rtc.").indexOf(
-                  "rtc.QueryProvisioning()")),
+    EXPECT_EQ(platform.journal.Matching("rtc.").mid(
+                  platform.journal.Matching("rtc.").indexOf("rtc.QueryProvisioning()")),
               QStringList({"rtc.QueryProvisioning()",
-                           "rtc.CreateProfile(" +
-                               platform.rtc->lastProfile->document + ")",
+                           "rtc.CreateProfile(" + platform.rtc->lastProfile->document + ")",
                            "rtc.EnableProfile(last,7)"}));
-    EXPECT_TRUE(platform.rtc->lastProfile->document.contains(
-        "account=\"" + QString(70, 'u') + "\""));
+    EXPECT_TRUE(
+        platform.rtc->lastProfile->document.contains("account=\"" + QString(70, 'u') + "\""));
     EXPECT_EQ(window->state.userNameCopy, QString(63, 'u'));
     EXPECT_EQ(window->state.sipDomainCopy, kDomain);
     EXPECT_EQ(window->state.currentProfile, platform.rtc->lastProfile);
@@ -112,11 +111,10 @@ TEST_P(ProvisioningFailureTest, ShowsWhichStepTheEngineRefusedAndKeepsItsCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ProvisioningFailureTest,
-    ::testing::Values(
-        ProvisioningFailure{"QueryProvisioning",
-                            "warning:Provisioning Interface couldn't be initialized"},
-        ProvisioningFailure{"CreateProfile", "box:Profile couldn't be created :-("},
-        ProvisioningFailure{"EnableProfile", "box:Rtc profile is not created"}));
+    ::testing::Values(ProvisioningFailure{"QueryProvisioning",
+                                          "warning:Provisioning Interface couldn't be initialized"},
+                      ProvisioningFailure{"CreateProfile", "box:Profile couldn't be created :-("},
+                      ProvisioningFailure{"EnableProfile", "box:Rtc profile is not created"}));
 
 struct StateCase {
     int state;
@@ -150,18 +148,17 @@ TEST_P(RegistrationStateTest, EachStateSetsTheStatusTheFlagAndTheButtons) {
     EXPECT_EQ(platform.journal.Matching("http:").size(), c.state == 2 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, RegistrationStateTest,
-    ::testing::Values(StateCase{0, "Logged off...", 0, false},
-                      StateCase{1, "Registering...", 1, false},
-                      StateCase{2, "Ready to call...", 1, true},
-                      StateCase{3, "Invalid User", 0, false},
-                      StateCase{4, "Logging off...", 1, false},
-                      StateCase{5, "Invalid User", 0, false},
-                      StateCase{6, "Invalid User", 0, false},
-                      StateCase{7, "Invalid User", 0, false},
-                      StateCase{8, "Invalid User", 0, false},
-                      StateCase{42, "Invalid User", 0, false}));
+INSTANTIATE_TEST_SUITE_P(States, RegistrationStateTest,
+                         ::testing::Values(StateCase{0, "Logged off...", 0, false},
+                                           StateCase{1, "Registering...", 1, false},
+                                           StateCase{2, "Ready to call...", 1, true},
+                                           StateCase{3, "Invalid User", 0, false},
+                                           StateCase{4, "Logging off...", 1, false},
+                                           StateCase{5, "Invalid User", 0, false},
+                                           StateCase{6, "Invalid User", 0, false},
+                                           StateCase{7, "Invalid User", 0, false},
+                                           StateCase{8, "Invalid User", 0, false},
+                                           StateCase{42, "Invalid User", 0, false}));
 
 TEST_F(RegistrationTest, RegisteredShowsTheBalanceOfTheUserInTheEdits) {
     Credentials("alice&co", "p#ss");

@@ -15,7 +15,7 @@ struct HttpGetResult {
 };
 
 class IHttpClient {
-public:
+  public:
     virtual ~IHttpClient() = default;
     // Sends `url` exactly as given and returns at most the first `maxBytes` bytes of the body.
     virtual HttpGetResult Get(const QString& url, qsizetype maxBytes) = 0;

@@ -14,19 +14,19 @@ namespace rtc {
 
 // A provisioned user at a registrar; opaque to the application.
 class IRTCProfile {
-public:
+  public:
     virtual ~IRTCProfile() = default;
 };
 
 class IRTCParticipant {
-public:
+  public:
     virtual ~IRTCParticipant() = default;
     // The participant's SIP address, such as "sip:555@example.net".
     virtual HResult get_UserURI(QString* uri) = 0;
 };
 
 class IRTCEnumParticipants {
-public:
+  public:
     virtual ~IRTCEnumParticipants() = default;
     // Fetches up to `count` participants (the dialer asks for one). Returns kOk when `count`
     // were fetched and kFalse when fewer remained; `fetched` (optional) receives how many.
@@ -35,7 +35,7 @@ public:
 };
 
 class IRTCSession {
-public:
+  public:
     virtual ~IRTCSession() = default;
     virtual HResult Answer() = 0;
     // Normal ends a connected call (BYE) or cancels a ringing one; Busy refuses an incoming call.
@@ -43,32 +43,33 @@ public:
     // Invites `address` ("sip:user@domain") into the session; `name` may be empty.
     virtual HResult AddParticipant(const QString& address, const QString& name,
                                    std::shared_ptr<IRTCParticipant>* participant) = 0;
-    virtual HResult get_EnumerateParticipants(std::shared_ptr<IRTCEnumParticipants>* participants) = 0;
+    virtual HResult get_EnumerateParticipants(
+        std::shared_ptr<IRTCEnumParticipants>* participants) = 0;
     virtual HResult get_State(SessionState* state) = 0;
 };
 
 // The base of every event object delivered to the sink.
 class IRTCEventObject {
-public:
+  public:
     virtual ~IRTCEventObject() = default;
 };
 
 class IRTCRegistrationStateChangeEvent : public virtual IRTCEventObject {
-public:
+  public:
     virtual HResult get_State(RegistrationState* state) = 0;
     virtual HResult get_StatusCode(long* statusCode) = 0;
     virtual HResult get_Profile(std::shared_ptr<IRTCProfile>* profile) = 0;
 };
 
 class IRTCSessionStateChangeEvent : public virtual IRTCEventObject {
-public:
+  public:
     virtual HResult get_State(SessionState* state) = 0;
     virtual HResult get_Session(std::shared_ptr<IRTCSession>* session) = 0;
     virtual HResult get_StatusCode(long* statusCode) = 0;
 };
 
 class IRTCIntensityEvent : public virtual IRTCEventObject {
-public:
+  public:
     virtual HResult get_Level(long* level) = 0;
     virtual HResult get_Min(long* minimum) = 0;
     virtual HResult get_Max(long* maximum) = 0;
@@ -80,13 +81,13 @@ using EventPtr = std::shared_ptr<IRTCEventObject>;
 // The sink the application connects to the client. The client calls Event on the thread that
 // created it, once per event, in the order things happened.
 class IRTCEventNotification {
-public:
+  public:
     virtual ~IRTCEventNotification() = default;
     virtual HResult Event(EventType type, EventPtr event) = 0;
 };
 
 class IRTCClientProvisioning {
-public:
+  public:
     virtual ~IRTCClientProvisioning() = default;
     // Parses the provisioning document; a malformed one is refused with a failure code.
     virtual HResult CreateProfile(const QString& provisioningXml,
@@ -98,7 +99,7 @@ public:
 };
 
 class IRTCClient {
-public:
+  public:
     virtual ~IRTCClient() = default;
 
     virtual HResult Initialize() = 0;

@@ -23,8 +23,12 @@ constexpr HResult kInvalidSipUrl = static_cast<HResult>(0x80EE0003u);
 constexpr HResult kWrongState = static_cast<HResult>(0x80EE0004u);
 constexpr HResult kNoAudioDevice = static_cast<HResult>(0x80EE0005u);
 
-inline constexpr bool Succeeded(HResult r) { return r >= 0; }
-inline constexpr bool Failed(HResult r) { return r < 0; }
+inline constexpr bool Succeeded(HResult r) {
+    return r >= 0;
+}
+inline constexpr bool Failed(HResult r) {
+    return r < 0;
+}
 
 // Event types the client reports; the filter is a bit mask with bit (1 << type).
 enum class EventType : int {
@@ -43,7 +47,9 @@ enum class EventType : int {
 constexpr int kEventTypeCount = 11;
 constexpr long kAllEventsFilter = 0x7FF;
 
-inline constexpr long EventFilterBit(EventType type) { return 1L << static_cast<int>(type); }
+inline constexpr long EventFilterBit(EventType type) {
+    return 1L << static_cast<int>(type);
+}
 
 enum class RegistrationState : int {
     NotRegistered = 0,

@@ -1,8 +1,8 @@
 #include "platform/settings/settings_store.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QSettings>
 
 #include "platform/ui/app_identity.h"

@@ -4,7 +4,7 @@
 
 // The per-user store of named string values (the saved login).
 class ISettingsStore {
-public:
+  public:
     virtual ~ISettingsStore() = default;
     // The stored text, or an empty text when the value is missing or not a text.
     virtual QString Value(const QString& name) const = 0;
@@ -15,7 +15,7 @@ public:
 // QSettings with organisation "Tavro" and application "SoftPhone"; on Linux the INI file
 // ~/.config/Tavro/SoftPhone.conf, kept readable by its owner only since it may hold a password.
 class QSettingsStore : public ISettingsStore {
-public:
+  public:
     QSettingsStore();
     // A store on an explicit INI file (tests).
     explicit QSettingsStore(const QString& iniPath);
@@ -25,6 +25,6 @@ public:
 
     QString FilePath() const { return path_; }
 
-private:
+  private:
     QString path_;
 };

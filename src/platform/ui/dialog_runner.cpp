@@ -2,4 +2,6 @@
 
 #include <QDialog>
 
-int QtDialogRunner::Run(QDialog& dialog) { return dialog.exec(); }
+int QtDialogRunner::Run(QDialog& dialog) {
+    return dialog.exec();
+}

@@ -5,12 +5,12 @@ class QDialog;
 // Runs a modal dialog and returns its result (1 OK, 2 Cancel, as the dialogs end themselves).
 // Tests replace it to answer a dialog without a nested event loop.
 class IDialogRunner {
-public:
+  public:
     virtual ~IDialogRunner() = default;
     virtual int Run(QDialog& dialog) = 0;
 };
 
 class QtDialogRunner : public IDialogRunner {
-public:
+  public:
     int Run(QDialog& dialog) override;
 };

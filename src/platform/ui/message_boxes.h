@@ -4,7 +4,7 @@
 
 // The dialer's modal message boxes.
 class IMessageBoxes {
-public:
+  public:
     enum class Icon { None, Warning };
 
     virtual ~IMessageBoxes() = default;
@@ -15,7 +15,7 @@ public:
 };
 
 class QtMessageBoxes : public IMessageBoxes {
-public:
+  public:
     void ShowMessage(const QString& text, Icon icon) override;
     void ShowEngineError(const QString& text) override;
 };
