@@ -138,10 +138,6 @@ bool CTavroSoftPhoneDlg::OnInitDialog() {
     return true;
 }
 
-void CTavroSoftPhoneDlg::LoadPromotionBanner() {
-    // The embedded browser shows the provider's promotion once the browser lands in the build.
-}
-
 void CTavroSoftPhoneDlg::AddToolTips() {
     for (const ToolTipSpec& tip : MainWindowToolTips()) {
         if (QWidget* control = Control(tip.id)) {
@@ -200,20 +196,11 @@ bool CTavroSoftPhoneDlg::StartEngine() {
     return true;
 }
 
-void CTavroSoftPhoneDlg::ReadVolumesIntoSliders() {
-    // The sliders follow the engine's volumes once the audio controls land.
-}
-
 void CTavroSoftPhoneDlg::ClearCallFlags() {
     state.isRegistered = 0;
     state.callConnected = 0;
     state.incomingPending = 0;
     state.outgoingInProgress = 0;
-}
-
-bool CTavroSoftPhoneDlg::SoundCardPresent() {
-    // Until the sound device check lands, the engine's presence is all that is known.
-    return state.rtcClient != nullptr;
 }
 
 void CTavroSoftPhoneDlg::CreateLabelFonts() {
