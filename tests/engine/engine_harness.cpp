@@ -1,5 +1,7 @@
 #include "engine/engine_harness.h"
 
+#include "platform/resource_paths.h"
+
 #include <QTest>
 #include <algorithm>
 
@@ -65,9 +67,6 @@ QString ProvisioningXml(const QString& user, const QString& password, const QStr
         .replace("expires=\"600\"", QStringLiteral("expires=\"%1\"").arg(expiresSeconds));
 }
 
-QString SoundsDirectory() {
-    return QStringLiteral(NORVEXA_SOURCE_DIR) + "/resources/sounds";
-}
 
 EngineHarness::EngineHarness(QString stateDirectory, std::chrono::milliseconds registrationTimeout)
     : stateDirectory_(stateDirectory.isEmpty() ? ownStateDirectory_.path() : stateDirectory) {

@@ -89,6 +89,3 @@ class EngineHarness {
     std::shared_ptr<rtc::IRTCClientProvisioning> provisioning_;
     bool started_ = false;
 };
-
-// The dialer's sounds, as the repository ships them.
-QString SoundsDirectory();
