@@ -1,0 +1,194 @@
+#include "skin/bitmap_slider.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cstdlib>
+#include <optional>
+
+#include "skin/key_colour.h"
+#include "skin/mem_dc.h"
+#include "skin/skin_resources.h"
+#include "skin/slider_messages.h"
+
+namespace {
+
+std::optional<SliderKey> NavigationKey(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_PageUp:
+            return SliderKey::PageUp;
+        case Qt::Key_PageDown:
+            return SliderKey::PageDown;
+        case Qt::Key_Home:
+            return SliderKey::Home;
+        case Qt::Key_End:
+            return SliderKey::End;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            return SliderKey::Back;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            return SliderKey::Forward;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+CBitmapSlider::CBitmapSlider(int controlId, QWidget* parent)
+    : QWidget(parent), controlId_(controlId) {
+    // The parent's skin is painted under the control; the control draws only its pictures.
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void CBitmapSlider::LoadThumbBitmap(int bitmapId) {
+    thumb_ = QImage();
+    const QImage picture = LoadSkinBitmap(bitmapId);
+    if (picture.isNull()) {
+        return;
+    }
+    thumb_ = WithKeyColourTransparent(picture);
+    thumbSize_ = picture.size();
+    thumbLoaded_ = true;
+}
+
+void CBitmapSlider::LoadChannelBitmap(int bitmapId) {
+    channel_ = QImage();
+    const QImage picture = LoadSkinBitmap(bitmapId);
+    if (picture.isNull()) {
+        return;
+    }
+    channel_ = WithKeyColourTransparent(picture);
+    channelSize_ = picture.size();
+    resize(channelSize_);
+    channelLoaded_ = true;
+}
+
+void CBitmapSlider::SetRange(int minimum, int maximum) {
+    range_ = {minimum, maximum};
+    update();
+}
+
+void CBitmapSlider::SetPos(int position) {
+    position_ = ClampPosition(range_, position);
+    update();
+}
+
+void CBitmapSlider::SetVertical(bool vertical) {
+    vertical_ = vertical;
+    update();
+}
+
+void CBitmapSlider::ShowFocusRectangle(bool show) {
+    drawFocusRectangle_ = show;
+    update();
+}
+
+SliderAxis CBitmapSlider::Axis() const {
+    // Without a channel the control's own size is the channel's.
+    const QSize channel = channelLoaded_ ? channelSize_ : size();
+    return vertical_ ? SliderAxis{channel.height(), thumbSize_.height(), 0, 0}
+                     : SliderAxis{channel.width(), thumbSize_.width(), 0, 0};
+}
+
+int CBitmapSlider::AlongAxis(const QPoint& point) const {
+    return vertical_ ? point.y() : point.x();
+}
+
+int CBitmapSlider::ThumbPixel() const {
+    return PositionToPixel(Axis(), range_, position_);
+}
+
+QPoint CBitmapSlider::ThumbTopLeft() const {
+    const int pixel = ThumbPixel();
+    return vertical_ ? QPoint(0, pixel - thumbSize_.height() / 2)
+                     : QPoint(pixel - thumbSize_.width() / 2, 0);
+}
+
+void CBitmapSlider::paintEvent(QPaintEvent*) {
+    QPainter target(this);
+    CMemDC memDC(target, rect());
+    QPainter& painter = memDC.Painter();
+    if (channelLoaded_) {
+        painter.drawImage(0, 0, channel_);
+    }
+    if (thumbLoaded_ && isEnabled()) {
+        painter.drawImage(ThumbTopLeft(), thumb_);
+    }
+    if (drawFocusRectangle_ && hasFocus() && isEnabled()) {
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void CBitmapSlider::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    buttonDown_ = true;
+    const int pressed = AlongAxis(event->position().toPoint());
+    const int thumb = ThumbPixel();
+    // A press on the thumb keeps its grip; a press beside it brings the thumb's centre there.
+    const int halfThumb = vertical_ ? thumbSize_.height() / 2 : thumbSize_.width() / 2;
+    dragOffset_ = std::abs(pressed - thumb) > halfThumb ? 0 : pressed - thumb;
+    DragTo(pressed);
+    update();
+}
+
+void CBitmapSlider::mouseMoveEvent(QMouseEvent* event) {
+    if (buttonDown_ && isEnabled()) {
+        DragTo(AlongAxis(event->position().toPoint()));
+    }
+}
+
+void CBitmapSlider::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    buttonDown_ = false;
+    update();
+    Post(SliderPositionMessage::kChanged);
+}
+
+void CBitmapSlider::DragTo(int pixel) {
+    const int centre = ClampDragPixel(Axis(), vertical_, pixel - dragOffset_);
+    if (centre == ThumbPixel()) {
+        return;
+    }
+    // Posted at every new pixel, even where the pixel maps to the position already held.
+    position_ = ClampPosition(range_, PixelToPosition(Axis(), range_, centre));
+    update();
+    Post(SliderPositionMessage::kChanging);
+}
+
+void CBitmapSlider::keyPressEvent(QKeyEvent* event) {
+    const std::optional<SliderKey> key = NavigationKey(event->key());
+    if (!key) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    SetPos(PositionForKey(*key, position_, range_, pageSize_));
+    Post(SliderPositionMessage::kChanged);
+}
+
+void CBitmapSlider::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void CBitmapSlider::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void CBitmapSlider::Post(QEvent::Type type) const {
+    if (QWidget* parent = parentWidget()) {
+        QCoreApplication::postEvent(parent, new SliderPositionMessage(type, controlId_, position_));
+    }
+}
