@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_harness.h"
-#include "engine/rtp_receiver.h"
+#include "support/rtp_receiver.h"
 #include "support/qt_printers.h"
 #include "support/sipp_process.h"
 

@@ -1,4 +1,4 @@
-#include "engine/rtp_receiver.h"
+#include "support/rtp_receiver.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

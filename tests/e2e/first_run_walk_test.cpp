@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "data/call_log.h"
+#include "data/call_log_dlg.h"
+#include "data/dialog_ids.h"
+#include "mainwindow/control_ids.h"
+#include "mainwindow/tavro_softphone_dlg.h"
+#include "platform/clock.h"
+#include "platform/http/curl_http_client.h"
+#include "platform/resource_paths.h"
+#include "platform/rtc/linphone_platform.h"
+#include "platform/settings/settings_store.h"
+#include "platform/shell/url_opener.h"
+#include "platform/ui/dialog_runner.h"
+#include "platform/ui/message_boxes.h"
+#include "support/loopback_http_server.h"
+#include "support/modal_driver.h"
+#include "support/qt_printers.h"
+#include "support/rtp_receiver.h"
+#include "support/sipp_process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kDemoScript = QStringLiteral(NORVEXA_SOURCE_DIR "/tools/demo-provider/demo-provider");
+
+// The demo provider of the README's run command, on ports of its own, its calls' media sent to
+// `rtpPort` so that the test can see what reaches the far end.
+class DemoProvider {
+  public:
+    explicit DemoProvider(quint16 rtpPort)
+        : sipPort_(FreeLoopbackUdpPort()), httpPort_(UnusedLoopbackPort()) {
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert("NORVEXA_DEMO_DIR", state_.path());
+        started_ =
+            Run({"start", "--sip-port", QString::number(sipPort_), "--http-port",
+                 QString::number(httpPort_), "--media-port", QString::number(FreeLoopbackUdpPort()),
+                 "--rtp-port", QString::number(rtpPort)});
+    }
+    ~DemoProvider() { Run({"stop"}); }
+
+    bool Started() const { return started_; }
+    QString SipDomain() const { return QStringLiteral("127.0.0.1:%1").arg(sipPort_); }
+    WebEndpoint AccountService() const { return {"http", "127.0.0.1", QString::number(httpPort_)}; }
+    // Asks the provider to call the registered dialer; the call runs in the background.
+    void CallTheDialer() {
+        caller_.setProcessEnvironment(environment_);
+        caller_.start(kDemoScript, {"call"});
+    }
+    bool WaitForCallerToFinish() { return caller_.waitForFinished(90000); }
+
+  private:
+    bool Run(const QStringList& arguments) {
+        QProcess script;
+        script.setProcessEnvironment(environment_);
+        script.start(kDemoScript, arguments);
+        return script.waitForFinished(60000) && script.exitCode() == 0;
+    }
+
+    QTemporaryDir state_;
+    quint16 sipPort_;
+    quint16 httpPort_;
+    QProcessEnvironment environment_;
+    QProcess caller_;
+    bool started_ = false;
+};
+
+class FirstRunWalk : public ::testing::Test {
+  protected:
+    FirstRunWalk() : demo(farEnd.Port()) {
+        qputenv("NORVEXA_TEST_MESSAGE_LOG", (home.path() + "/messages.log").toUtf8());
+        EngineOptions options;
+        options.stateDirectory = home.path() + "/engine";
+        options.soundsDirectory = SoundsDirectory();
+        engine = MakeLinphonePlatform(options);
+    }
+    ~FirstRunWalk() override {
+        window.reset();
+        qunsetenv("NORVEXA_TEST_MESSAGE_LOG");
+    }
+
+    PlatformServices Services() {
+        PlatformServices services;
+        services.createRtcClient = engine.createClient;
+        services.messages = &messages;
+        services.dialogs = &dialogs;
+        services.settings = &settings;
+        services.sounds = engine.sounds.get();
+        services.urls = &urls;
+        services.http = &http;
+        services.clock = &clock;
+        services.dataDirectory = home.path() + "/data";
+        services.provider.sipDomain = demo.SipDomain();
+        services.provider.accountService = demo.AccountService();
+        return services;
+    }
+
+    void Click(int controlId) {
+        auto* button = window->ControlAs<QAbstractButton>(controlId);
+        ASSERT_NE(button, nullptr) << controlId;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QString Text(int controlId) { return window->Text(controlId); }
+    bool WaitForText(int controlId, const QString& text) {
+        return QTest::qWaitFor([&] { return Text(controlId) == text; }, 30000);
+    }
+    QStringList Numbers(CallLog log) {
+        QStringList numbers;
+        for (const QString& entry : LoadCallLog(home.path() + "/data", log).lines) {
+            numbers.append(CallRecordNumber(entry));
+        }
+        return numbers;
+    }
+
+    QTemporaryDir home;
+    RtpReceiver farEnd;
+    DemoProvider demo;
+    EnginePlatform engine;
+    QtMessageBoxes messages;
+    QtDialogRunner dialogs;
+    QSettingsStore settings;
+    DesktopUrlOpener urls;
+    CurlHttpClient http{2000ms, 5000ms};
+    SystemClock clock;
+    ModalDriver driver;
+    std::unique_ptr<CTavroSoftPhoneDlg> window;
+};
+
+TEST_F(FirstRunWalk, LogInCallSendDigitsAnswerReviewTheHistoryLogOffAndClose) {
+    ASSERT_TRUE(demo.Started());
+    driver.On("CLogin", [](QDialog& login) {
+        login.findChild<QLineEdit*>(QString::number(login_ctl::kUserNameField))->setText("demo");
+        login.findChild<QLineEdit*>(QString::number(login_ctl::kPasswordField))
+            ->setText("demo1234");
+        login.findChild<QCheckBox*>(QString::number(login_ctl::kSaveBox))->setChecked(true);
+        QTest::mouseClick(
+            login.findChild<QAbstractButton*>(QString::number(login_ctl::kLoginButton)),
+            Qt::LeftButton);
+    });
+    CallLog historyOpenedOn = CallLog::Dialled;
+    driver.On("CCallLog", [&](QDialog& history) {
+        historyOpenedOn = static_cast<CCallLog&>(history).ShownLog();
+        static_cast<CCallLog&>(history).OnClose();
+    });
+
+    window = std::make_unique<CTavroSoftPhoneDlg>(Services());
+    window->show();
+    ASSERT_TRUE(window->OnInitDialog());
+    if (driver.Handled("CLogin") == 0) {
+        // Without a sound card the dialer skips the login at start; LOGIN opens it.
+        Click(ctl::kLoginButton);
+    }
+    ASSERT_EQ(driver.Handled("CLogin"), 1);
+    ASSERT_TRUE(WaitForText(ctl::kStatusLabel, "Ready to call..."))
+        << Text(ctl::kStatusLabel).toStdString();
+    EXPECT_EQ(Text(ctl::kBalanceLabel), "Balance:25.00 USD");
+
+    for (const int key : {ctl::kKeyFive, ctl::kKeyFive, ctl::kKeyFive, ctl::kKeyOne, ctl::kKeyTwo,
+                          ctl::kKeyThree, ctl::kKeyFour}) {
+        Click(key);
+    }
+    EXPECT_EQ(Text(ctl::kNumberEdit), "5551234");
+    Click(ctl::kPickupButton);
+    ASSERT_TRUE(WaitForText(ctl::kCallStatusLabel, "Connected..."))
+        << Text(ctl::kCallStatusLabel).toStdString();
+    Click(ctl::kKeyFour);
+    Click(ctl::kKeyPound);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return farEnd.CompletedEvents().size() >= 2; }, 30000));
+    EXPECT_EQ(farEnd.CompletedEvents(), (std::vector<int>{4, 11}));
+
+    window->SetText(ctl::kBalanceLabel, "before the refresh");
+    Click(ctl::kHangupLoggedInButton);
+    ASSERT_TRUE(WaitForText(ctl::kCallStatusLabel, "Call Disconnected..."));
+    EXPECT_EQ(Text(ctl::kBalanceLabel), "Balance:25.00 USD");
+    EXPECT_EQ(Numbers(CallLog::Dialled), QStringList{"5551234"});
+
+    demo.CallTheDialer();
+    ASSERT_TRUE(WaitForText(ctl::kCallStatusLabel, "Incoming...555"))
+        << Text(ctl::kCallStatusLabel).toStdString();
+    Click(ctl::kPickupButton);
+    ASSERT_TRUE(WaitForText(ctl::kCallStatusLabel, "Connected..."));
+    Click(ctl::kHangupLoggedInButton);
+    ASSERT_TRUE(WaitForText(ctl::kCallStatusLabel, "Call Disconnected..."));
+    EXPECT_TRUE(demo.WaitForCallerToFinish());
+    EXPECT_EQ(Numbers(CallLog::Received), QStringList{"555"});
+
+    window->OnRecentCallCommand();
+    EXPECT_EQ(driver.Handled("CCallLog"), 1);
+    EXPECT_EQ(historyOpenedOn, CallLog::Received);
+
+    Click(ctl::kLogoffButton);
+    ASSERT_TRUE(WaitForText(ctl::kStatusLabel, "Logged off..."));
+    Click(ctl::kCloseButton);
+    EXPECT_EQ(window->result(), ctl::kResultOk);
+
+    QSettings saved(QSettingsStore().FilePath(), QSettings::IniFormat);
+    EXPECT_EQ(saved.value("UserName").toString(), "demo");
+    EXPECT_EQ(saved.value("Password1").toString(), "demo1234");
+    EXPECT_EQ(saved.value("SIPIP").toString(), demo.SipDomain());
+    EXPECT_EQ(saved.value("Save").toString(), "Y");
+}
+
+}  // namespace
