@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   liblinphone-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev
-  sip-tester xvfb xauth python3
+  sip-tester xvfb xauth python3 iproute2
 )
 
 missing=()
