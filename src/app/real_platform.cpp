@@ -1,5 +1,6 @@
 #include "app/real_platform.h"
 
+#include "platform/browser/browser_view.h"
 #include "platform/clock.h"
 #include "platform/data_directory.h"
 #include "platform/http/curl_http_client.h"
@@ -17,7 +18,8 @@ RealPlatform::RealPlatform()
       settings_(std::make_unique<QSettingsStore>()),
       urls_(std::make_unique<DesktopUrlOpener>()),
       http_(std::make_unique<CurlHttpClient>()),
-      clock_(std::make_unique<SystemClock>()) {
+      clock_(std::make_unique<SystemClock>()),
+      browsers_(MakeBrowserFactory()) {
     const QString dataDirectory = PerUserDataDirectory();
     EngineOptions engine;
     engine.stateDirectory = dataDirectory + QStringLiteral("/engine");
@@ -32,6 +34,7 @@ RealPlatform::RealPlatform()
     services_.urls = urls_.get();
     services_.http = http_.get();
     services_.clock = clock_.get();
+    services_.browsers = browsers_.get();
     services_.dataDirectory = dataDirectory;
     services_.provider = DefaultProviderConfig();
 }

@@ -11,6 +11,7 @@ class ISoundPlayer;
 class DesktopUrlOpener;
 class CurlHttpClient;
 class SystemClock;
+class IBrowserFactory;
 
 // The real platform services of a running dialer, owned for the life of the application.
 class RealPlatform {
@@ -28,5 +29,6 @@ class RealPlatform {
     std::unique_ptr<DesktopUrlOpener> urls_;
     std::unique_ptr<CurlHttpClient> http_;
     std::unique_ptr<SystemClock> clock_;
+    std::unique_ptr<IBrowserFactory> browsers_;
     PlatformServices services_;
 };

@@ -1,4 +1,5 @@
 // The Option menu's commands of the main window.
+#include "account/web_page_commands.h"
 #include "data/call_log_dlg.h"
 #include "data/phone_book_dlg.h"
 #include "mainwindow/control_ids.h"
@@ -29,6 +30,4 @@ void CTavroSoftPhoneDlg::OnAudioWizardCommand() {
     }
 }
 
-void CTavroSoftPhoneDlg::OnCallHistoryCommand() {
-    // The web call history page opens with the provider's pages.
-}
+void CTavroSoftPhoneDlg::OnCallHistoryCommand() { OpenWebPage(context_, WebPage::CallHistory); }

@@ -52,6 +52,7 @@ CTavroSoftPhoneDlg::CTavroSoftPhoneDlg(const PlatformServices& services, QWidget
     setFixedSize(kMainWindowWidth, kMainWindowHeight);
     CreateControls();
     ConnectCommands();
+    ConnectWebCommands();
     qApp->installEventFilter(this);
 }
 
@@ -279,6 +280,9 @@ void CTavroSoftPhoneDlg::ShowWindowMenu(const QPoint& globalPosition) {
 bool CTavroSoftPhoneDlg::event(QEvent* event) {
     if (event->type() == RtcEventMessage::kType) {
         HandleRtcEventMessage(event);
+        return true;
+    }
+    if (HandleSliderMessage(event)) {
         return true;
     }
     return QDialog::event(event);

@@ -125,6 +125,10 @@ private:
     int RunLoginDialog();
     void HandleRtcEventMessage(QEvent* event);
     void QueryBalance();
+    // The links and buttons that open the provider's web pages.
+    void ConnectWebCommands();
+    // A volume slider's position message becomes the engine's volume; false for other events.
+    bool HandleSliderMessage(QEvent* event);
 
     PlatformServices services_;
     DialerContext context_;

@@ -12,6 +12,7 @@ class ISoundPlayer;
 class IUrlOpener;
 class IHttpClient;
 class IClock;
+class IBrowserFactory;
 
 // Everything the main window reaches of the platform, handed in at construction so that tests
 // can hand in fakes. The services are owned by whoever builds the window and outlive it.
@@ -24,6 +25,7 @@ struct PlatformServices {
     IUrlOpener* urls = nullptr;
     IHttpClient* http = nullptr;
     IClock* clock = nullptr;
+    IBrowserFactory* browsers = nullptr;  // null: no embedded browser
     QString dataDirectory;
     ProviderConfig provider;
 };

@@ -1,5 +1,7 @@
 #include "fakes/fake_services.h"
 
+#include <QWidget>
+
 void FakeMessageBoxes::ShowMessage(const QString& text, Icon icon) {
     journal_.Add((icon == Icon::Warning ? QStringLiteral("warning:") : QStringLiteral("box:")) +
                  text);
@@ -26,7 +28,28 @@ bool FakeSettingsStore::SetValue(const QString& name, const QString& value) {
 
 bool FakeUrlOpener::Open(const QString& url) {
     journal_.Add(QStringLiteral("url:") + url);
-    return true;
+    return opens;
+}
+
+namespace {
+
+class FakeBrowserView : public IBrowserView {
+  public:
+    FakeBrowserView(CallJournal& journal, QWidget* parent)
+        : journal_(journal), widget_(new QWidget(parent)) {}
+    QWidget* Widget() override { return widget_; }
+    void Navigate(const QString& url) override { journal_.Add(QStringLiteral("browser:") + url); }
+    void DisableScrollBars() override { journal_.Add(QStringLiteral("browser-noscroll")); }
+
+  private:
+    CallJournal& journal_;
+    QWidget* widget_;  // owned by its parent
+};
+
+}  // namespace
+
+std::unique_ptr<IBrowserView> FakeBrowserFactory::Create(QWidget* parent) {
+    return embeds ? std::make_unique<FakeBrowserView>(journal_, parent) : nullptr;
 }
 
 HttpGetResult FakeHttpClient::Get(const QString& url, qsizetype maxBytes) {
@@ -63,6 +86,7 @@ PlatformServices FakePlatform::Services() {
     services.settings = &settings;
     services.sounds = &sounds;
     services.urls = &urls;
+    services.browsers = &browsers;
     services.http = &http;
     services.clock = &clock;
     services.dataDirectory = dataDirectory.path();

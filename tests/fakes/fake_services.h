@@ -9,6 +9,7 @@
 
 #include "fakes/call_journal.h"
 #include "fakes/fake_rtc_client.h"
+#include "platform/browser/browser_view.h"
 #include "platform/clock.h"
 #include "platform/http/http_client.h"
 #include "platform/platform_services.h"
@@ -20,7 +21,8 @@
 
 // Fakes of the platform services. Each writes what it was asked to the shared journal:
 // "box:<text>", "warning:<text>", "rtcerror:<text>", "dialog:<class>", "sound:<file>",
-// "url:<address>", "http:<address>", "sleep:<ms>", "setting:<name>=<value>".
+// "url:<address>", "http:<address>", "sleep:<ms>", "setting:<name>=<value>",
+// "browser:<address>", "browser-noscroll".
 
 class FakeMessageBoxes : public IMessageBoxes {
   public:
@@ -73,6 +75,19 @@ class FakeUrlOpener : public IUrlOpener {
   public:
     explicit FakeUrlOpener(CallJournal& journal) : journal_(journal) {}
     bool Open(const QString& url) override;
+    bool opens = true;  // false: as if no browser could be started
+
+  private:
+    CallJournal& journal_;
+};
+
+// Embedded browsers that load nothing: each view records what it is asked to show.
+class FakeBrowserFactory : public IBrowserFactory {
+  public:
+    explicit FakeBrowserFactory(CallJournal& journal) : journal_(journal) {}
+    bool CanEmbed() const override { return embeds; }
+    std::unique_ptr<IBrowserView> Create(QWidget* parent) override;
+    bool embeds = true;  // false: a build without an embeddable browser
 
   private:
     CallJournal& journal_;
@@ -115,6 +130,7 @@ class FakePlatform {
     FakeSettingsStore settings{journal};
     FakeSoundPlayer sounds{journal};
     FakeUrlOpener urls{journal};
+    FakeBrowserFactory browsers{journal};
     FakeHttpClient http{journal};
     FakeClock clock{journal};
     QTemporaryDir dataDirectory;

@@ -1,0 +1,155 @@
+#include <QCoreApplication>
+#include <QTest>
+
+#include "skin/bitmap_slider.h"
+#include "support/main_window_fixture.h"
+
+namespace {
+
+constexpr int kMicStartVolume = 30000;
+// Where the thumb's centre stands for that volume on the 84-pixel channel.
+constexpr int kMicStartPixel = 38;
+
+class AudioControlsTest : public MainWindowFixture {
+  protected:
+    CBitmapSlider& Slider(int id) {
+        auto* slider = Window().ControlAs<CBitmapSlider>(id);
+        EXPECT_NE(slider, nullptr);
+        return *slider;
+    }
+
+    QStringList VolumesSet() {
+        QCoreApplication::sendPostedEvents(window.get());
+        return platform.journal.Matching("rtc.put_Volume");
+    }
+
+    // Waits until the engine was last given `entry` as a volume.
+    bool LastVolumeSetIs(const QString& entry) {
+        return WaitFor([&] {
+            const QStringList set = platform.journal.Matching("rtc.put_Volume");
+            return !set.isEmpty() && set.back() == entry;
+        });
+    }
+
+    static QPoint At(int x) { return {x, 4}; }
+};
+
+TEST_F(AudioControlsTest, TheSlidersStartAtTheEnginesVolumesSpeakerFirstWithoutSettingThem) {
+    platform.rtc->speakerVolume = 70000;
+    platform.rtc->microphoneVolume = 0;
+    StartedWindow();
+    EXPECT_EQ(platform.journal.Matching("rtc.get_Volume"),
+              (QStringList{"rtc.get_Volume(0)", "rtc.get_Volume(1)"}));
+    EXPECT_EQ(Slider(ctl::kSpeakerSlider).GetPos(), 65535);
+    EXPECT_EQ(Slider(ctl::kSpeakerSlider).ThumbTopLeft().x(), 79);
+    EXPECT_EQ(Slider(ctl::kMicSlider).GetPos(), 0);
+    EXPECT_EQ(Slider(ctl::kMicSlider).ThumbTopLeft().x(), 0);
+    EXPECT_TRUE(VolumesSet().isEmpty());
+}
+
+TEST_F(AudioControlsTest, AVolumeTheEngineCannotReportLeavesItsSliderAtTheLeft) {
+    platform.rtc->speakerVolume = 40000;
+    platform.rtc->results["get_Volume"] = rtc::kFail;
+    StartedWindow();
+    EXPECT_EQ(Slider(ctl::kSpeakerSlider).GetPos(), 0);
+}
+
+TEST_F(AudioControlsTest, DraggingTheMicrophoneSliderToEachEndSetsFullAndSilent) {
+    platform.rtc->microphoneVolume = kMicStartVolume;
+    StartedWindow();
+    CBitmapSlider& mic = Slider(ctl::kMicSlider);
+
+    QTest::mousePress(&mic, Qt::LeftButton, {}, At(kMicStartPixel));
+    QTest::mouseMove(&mic, At(60));
+    QTest::mouseMove(&mic, At(120));
+    QTest::mouseRelease(&mic, Qt::LeftButton, {}, At(120));
+    EXPECT_TRUE(LastVolumeSetIs("rtc.put_Volume(1,65535)"));
+    EXPECT_GE(VolumesSet().size(), 3) << "the volume follows the thumb while it is dragged";
+    EXPECT_EQ(platform.rtc->microphoneVolume, 65535);
+
+    QTest::mousePress(&mic, Qt::LeftButton, {}, At(81));
+    QTest::mouseMove(&mic, At(-20));
+    QTest::mouseRelease(&mic, Qt::LeftButton, {}, At(-20));
+    EXPECT_TRUE(LastVolumeSetIs("rtc.put_Volume(1,0)"));
+    EXPECT_EQ(platform.rtc->microphoneVolume, 0);
+    EXPECT_TRUE(platform.journal.Matching("rtc.put_Volume(0,").isEmpty());
+}
+
+TEST_F(AudioControlsTest, AClickWithoutMovementSetsTheUnchangedVolumeOnceOnRelease) {
+    platform.rtc->microphoneVolume = kMicStartVolume;
+    StartedWindow();
+    CBitmapSlider& mic = Slider(ctl::kMicSlider);
+    QTest::mousePress(&mic, Qt::LeftButton, {}, At(kMicStartPixel));
+    EXPECT_TRUE(VolumesSet().isEmpty());
+    QTest::mouseRelease(&mic, Qt::LeftButton, {}, At(kMicStartPixel));
+    EXPECT_TRUE(LastVolumeSetIs("rtc.put_Volume(1,30000)"));
+    EXPECT_EQ(VolumesSet().size(), 1);
+}
+
+TEST_F(AudioControlsTest, NavigationKeysOnAFocusedSliderStepTheVolume) {
+    platform.rtc->microphoneVolume = kMicStartVolume;
+    StartedWindow();
+    CBitmapSlider& mic = Slider(ctl::kMicSlider);
+    QTest::mouseClick(&mic, Qt::LeftButton, {}, At(kMicStartPixel));
+    const struct {
+        Qt::Key key;
+        int volume;
+    } steps[] = {
+        {Qt::Key_Right, 30001}, {Qt::Key_Left, 30000},     {Qt::Key_Down, 30001},
+        {Qt::Key_Up, 30000},    {Qt::Key_PageDown, 30020}, {Qt::Key_PageUp, 30000},
+        {Qt::Key_End, 65535},   {Qt::Key_End, 65535},      {Qt::Key_Right, 65535},
+        {Qt::Key_Home, 0},      {Qt::Key_Left, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "key " << step.key << " to " << step.volume);
+        const qsizetype before = VolumesSet().size();
+        QTest::keyClick(&mic, step.key);
+        EXPECT_TRUE(LastVolumeSetIs(QStringLiteral("rtc.put_Volume(1,%1)").arg(step.volume)));
+        EXPECT_EQ(VolumesSet().size(), before + 1) << "each key sets the volume once";
+    }
+}
+
+TEST_F(AudioControlsTest, TheSpeakerSliderSetsTheSpeaker) {
+    StartedWindow();
+    QTest::keyClick(&Slider(ctl::kSpeakerSlider), Qt::Key_End);
+    EXPECT_TRUE(LastVolumeSetIs("rtc.put_Volume(0,65535)"));
+    EXPECT_EQ(platform.rtc->speakerVolume, 65535);
+}
+
+TEST_F(AudioControlsTest,
+       WithoutAUsableSoundDeviceTheWindowRunsWithoutTheLoginUntilLoginIsPressed) {
+    platform.rtc->audioDevice = false;
+    platform.dialogs.On("CLogin") = [this](QDialog&) {
+        window->SetText(ctl::kUserNameEdit, "alice");
+        window->SetText(ctl::kPasswordEdit, "secret");
+        window->SetText(ctl::kSipDomainEdit, "sip.example.net");
+        return ctl::kResultOk;
+    };
+    EXPECT_TRUE(StartedWindow().isVisible());
+    EXPECT_EQ(platform.journal.Matching("box:"),
+              QStringList{"box:Please check your sound card driver"});
+    EXPECT_LT(platform.journal.IndexOf("rtc.get_Volume(1)"),
+              platform.journal.IndexOf("rtc.HasUsableAudioDevice()"));
+    EXPECT_TRUE(platform.journal.Matching("dialog:").isEmpty());
+    EXPECT_EQ(window->state.isRegistered, 0);
+    EXPECT_NE(window->state.rtcClient, nullptr) << "the engine was started all the same";
+
+    Click(ctl::kLoginButton);
+    EXPECT_EQ(platform.journal.Matching("dialog:"), QStringList{"dialog:CLogin"});
+    EXPECT_EQ(platform.journal.Matching("rtc.EnableProfile"),
+              QStringList{"rtc.EnableProfile(last,7)"});
+    EXPECT_EQ(platform.journal.Matching("rtc.HasUsableAudioDevice").size(), 1)
+        << "the check is made once per start";
+}
+
+TEST_F(AudioControlsTest, TheTuningWizardsResultIsKeptAndTheSlidersAreNotReadAgain) {
+    StartedWindow();
+    platform.rtc->results["InvokeTuningWizard"] = rtc::kFalse;
+    platform.rtc->speakerVolume = 65535;
+    window->OnOptionCommand(ctl::kMenuAudioWizard);
+    EXPECT_EQ(window->state.lastResult, rtc::kFalse);
+    EXPECT_EQ(platform.journal.Matching("rtc.get_Volume").size(), 2);
+    EXPECT_EQ(Slider(ctl::kSpeakerSlider).GetPos(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include <QTest>
+
+#include "account/explorer.h"
+#include "account/feedback_dlg.h"
+#include "support/main_window_fixture.h"
+
+namespace {
+
+const QString kFeedbackUrl = QStringLiteral("http://support.example.net/support/feedbackmail.html");
+const QString kBannerUrl = QStringLiteral("http://account.example.net/promo/dialer_offer.swf");
+
+class WebPagesTest : public MainWindowFixture {
+  protected:
+    void ClickLink(int labelId) {
+        auto* label = Window().Control(labelId);
+        ASSERT_NE(label, nullptr);
+        QTest::mouseClick(label, Qt::LeftButton);
+    }
+};
+
+// The pages open with the edits' texts of the moment of the click, also before registering.
+TEST_F(WebPagesTest, EachPageOpensInTheBrowserWithTheCredentialsOfTheMoment) {
+    StartedWindow();
+    const struct {
+        const char* userName;
+        const char* password;
+        std::function<void()> open;
+        const char* url;
+    } cases[] = {
+        {"alice", "pw", [this] { Click(ctl::kRatesButton); },
+         "http://www.example.net/international_tariff.asp"},
+        {"alice", "pw", [this] { Click(ctl::kRechargeButton); },
+         "http://portal.example.net/auth/topup.aspx"},
+        {"alice", "pw", [this] { ClickLink(ctl::kHomePageLink); }, "http://www.example.net"},
+        {"alice", "pw", [this] { ClickLink(ctl::kHelpFileLink); },
+         "http://support.example.net/sip-softphone-user_guide.pdf"},
+        {"", "", [this] { Click(ctl::kAccountPageButton); },
+         "http://portal.example.net/auth/ClientEdit.aspx?id="},
+        {"a&b c", "", [this] { Click(ctl::kAccountPageButton); },
+         "http://portal.example.net/auth/ClientEdit.aspx?id=a%26b%20c"},
+        {"bob", "x&password=y#z", [this] { window->OnOptionCommand(ctl::kMenuCallHistory); },
+         "http://account.example.net/customer/"
+         "GetCallHistory.aspx?pin=bob&password=x%26password%3Dy%23z"},
+        {"carol=1", "new pass", [this] { window->OnOptionCommand(ctl::kMenuCallHistory); },
+         "http://account.example.net/customer/"
+         "GetCallHistory.aspx?pin=carol%3D1&password=new%20pass"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        platform.journal.Clear();
+        window->SetText(ctl::kUserNameEdit, QString::fromUtf8(c.userName));
+        window->SetText(ctl::kPasswordEdit, QString::fromUtf8(c.password));
+        c.open();
+        EXPECT_EQ(platform.journal.Matching("url:"),
+                  QStringList{"url:" + QString::fromLatin1(c.url)});
+        EXPECT_TRUE(platform.journal.Matching("box:").isEmpty());
+        EXPECT_TRUE(platform.journal.Matching("warning:").isEmpty());
+    }
+    EXPECT_EQ(window->state.isRegistered, 0);
+}
+
+TEST_F(WebPagesTest, APageNoBrowserCouldOpenIsReportedWithoutItsAddress) {
+    platform.urls.opens = false;
+    StartedWindow();
+    window->SetText(ctl::kPasswordEdit, "secret");
+    window->OnOptionCommand(ctl::kMenuCallHistory);
+    const QStringList warnings = platform.journal.Matching("warning:");
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_FALSE(warnings.front().contains("secret"));
+}
+
+TEST_F(WebPagesTest, TheBannerLoadsThePromotionOnceWithoutScrollBarsBeforeTheEngineStarts) {
+    StartedWindow();
+    EXPECT_EQ(platform.journal.Matching("browser"),
+              (QStringList{"browser:" + kBannerUrl, "browser-noscroll"}));
+    EXPECT_LT(platform.journal.IndexOf("browser:" + kBannerUrl),
+              platform.journal.IndexOf("rtc.create"));
+    const auto* banner = window->Control(ctl::kPromotionBrowser)->findChild<CExplorer*>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->IsEmbedded());
+    EXPECT_EQ(banner->geometry(), QRect(0, 0, 204, 60));
+    EXPECT_EQ(window->Control(ctl::kPromotionBrowser)->geometry(), QRect(45, 440, 204, 60));
+    EXPECT_TRUE(banner->isVisible());
+}
+
+TEST_F(WebPagesTest, TheFeedbackFormLoadsEachTimeItsDialogIsShownAndHidden) {
+    QString caption;
+    QString browserName;
+    platform.dialogs.On("CFeedback") = [&](QDialog& dialog) {
+        caption = dialog.windowTitle();
+        browserName = static_cast<CFeedback&>(dialog).Browser()->objectName();
+        dialog.show();
+        dialog.hide();
+        return 0;
+    };
+    StartedWindow();
+    platform.journal.Clear();
+    Click(ctl::kFeedbackButton);
+    EXPECT_EQ(
+        platform.journal.Entries(),
+        (QStringList{"dialog:CFeedback", "browser:" + kFeedbackUrl, "browser:" + kFeedbackUrl}));
+    EXPECT_EQ(caption, QStringLiteral("NorvexaSoftphone Feedback Form"));
+    EXPECT_EQ(browserName, QStringLiteral("1089"));
+}
+
+TEST_F(WebPagesTest, WithoutAnEmbeddableBrowserTheBannerStaysPlainAndFeedbackUsesTheSystemBrowser) {
+    platform.browsers.embeds = false;
+    StartedWindow();
+    Click(ctl::kFeedbackButton);
+    EXPECT_TRUE(platform.journal.Matching("browser").isEmpty());
+    EXPECT_TRUE(platform.journal.Matching("dialog:CFeedback").isEmpty());
+    EXPECT_EQ(platform.journal.Matching("url:"), QStringList{"url:" + kFeedbackUrl});
+    const auto* banner = window->Control(ctl::kPromotionBrowser)->findChild<CExplorer*>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->IsEmbedded());
+}
+
+}  // namespace
