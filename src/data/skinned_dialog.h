@@ -5,10 +5,12 @@
 #include <QSize>
 
 class QPushButton;
+class SkinnedWindow;
 struct SkinButtonPlace;
 
-// A borderless dialog drawn by its skin picture, at the skin's size, moved by a press on its
-// bare background. Escape and closing the window end it with 2; its own buttons end it with 1.
+// A borderless dialog drawn by its skin picture and cut to its outline, opened centred at the
+// skin's size, moved by a press on its bare background. Escape and closing the window end it with
+// 2; its own buttons end it with 1.
 class CSkinnedDialog : public QDialog {
     Q_OBJECT
   public:
@@ -22,10 +24,11 @@ class CSkinnedDialog : public QDialog {
     void mousePressEvent(QMouseEvent* event) override;
 
     // A bitmap button at its place on the skin, named by its control id, showing the faces
-    // named by its caption (without them, the caption without "cmd"). It takes no keyboard
-    // focus, so Enter and Space stay with the dialog's fields.
+    // named by its caption. It takes no keyboard focus, so Enter and Space stay with the
+    // dialog's fields.
     QPushButton* AddSkinButton(const SkinButtonPlace& place, int controlId);
 
   private:
     QImage skin_;
+    SkinnedWindow* shape_;  // a child of the dialog
 };

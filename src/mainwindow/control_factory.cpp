@@ -4,26 +4,42 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSlider>
 
+#include "skin/bitmap_button.h"
+#include "skin/bitmap_slider.h"
+#include "skin/skin_resources.h"
 #include "skin/tavro_edit.h"
 #include "skin/tavro_label.h"
 #include "skin/tavro_progress_bar.h"
 
 namespace {
 
-// Until the artwork gives the buttons their faces, a button shows its caption without "cmd".
+// A button without faces shows its caption without "cmd".
 QString PlainFace(const QString& caption) {
     return caption.startsWith(QStringLiteral("cmd"), Qt::CaseInsensitive) ? caption.mid(3)
-                                                                           : caption;
+                                                                          : caption;
+}
+
+CTavroLabel* CreateLabel(const ControlSpec& spec, bool notify, QWidget* parent) {
+    auto* label = new CTavroLabel(spec.caption, notify, parent);
+    label->SetTextColor(HasWhiteText(spec.id) ? Qt::white : Qt::black);
+    return label;
+}
+
+// A background picture: drawn under everything, it lets every click through to the window.
+QLabel* CreatePicture(const ControlSpec& spec, QWidget* parent) {
+    auto* picture = new QLabel(parent);
+    picture->setPixmap(QPixmap::fromImage(LoadSkinBitmap(PictureBitmapOf(spec.id))));
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return picture;
 }
 
 QWidget* CreateWidget(const ControlSpec& spec, QWidget* parent) {
     switch (spec.kind) {
         case ControlKind::Label:
-            return new CTavroLabel(spec.caption, false, parent);
+            return CreateLabel(spec, false, parent);
         case ControlKind::NotifyLabel:
-            return new CTavroLabel(spec.caption, true, parent);
+            return CreateLabel(spec, true, parent);
         case ControlKind::Edit:
             return new CTavroEdit(parent);
         case ControlKind::PasswordEdit: {
@@ -32,25 +48,22 @@ QWidget* CreateWidget(const ControlSpec& spec, QWidget* parent) {
             return edit;
         }
         case ControlKind::BitmapButton:
+            // Its faces come later, in the window's own order.
+            return new CBitmapButton(spec.caption, parent);
         case ControlKind::PlainButton: {
             auto* button = new QPushButton(PlainFace(spec.caption), parent);
             button->setAutoDefault(false);
             button->setFocusPolicy(Qt::NoFocus);
             return button;
         }
-        case ControlKind::Slider: {
-            auto* slider = new QSlider(Qt::Horizontal, parent);
-            slider->setRange(0, 65535);
-            return slider;
-        }
+        case ControlKind::Slider:
+            return new CBitmapSlider(spec.id, parent);
         case ControlKind::LevelBar:
             return new CTavroProgressBar(parent);
         case ControlKind::Browser:
-        case ControlKind::Picture: {
-            auto* frame = new QFrame(parent);
-            frame->setAttribute(Qt::WA_TransparentForMouseEvents, spec.kind == ControlKind::Picture);
-            return frame;
-        }
+            return new QFrame(parent);
+        case ControlKind::Picture:
+            return CreatePicture(spec, parent);
     }
     return new QWidget(parent);
 }

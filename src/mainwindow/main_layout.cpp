@@ -28,19 +28,28 @@ const std::vector<ControlSpec>& MainWindowControls() {
         {kDurationLabel, K::Label, {}, QRect(120, 102, 140, 16), true},
         {kCallStatusLabel, K::Label, {}, QRect(42, 163, 203, 14), true},
         {kNumberEdit, K::Edit, {}, QRect(42, 176, 203, 21), true},
-        {kMinimiseButton, K::BitmapButton, QStringLiteral("cmdMinimize"), QRect(209, 24, 17, 12), true},
+        {kMinimiseButton, K::BitmapButton, QStringLiteral("cmdMinimize"), QRect(209, 24, 17, 12),
+         true},
         {kCloseButton, K::BitmapButton, QStringLiteral("cmdCross"), QRect(227, 24, 17, 12), true},
-        {kAccountPageButton, K::BitmapButton, QStringLiteral("cmdCallHistory"), QRect(24, 210, 57, 22), true},
-        {kRechargeButton, K::BitmapButton, QStringLiteral("cmdPhone"), QRect(86, 210, 57, 22), true},
+        {kAccountPageButton, K::BitmapButton, QStringLiteral("cmdCallHistory"),
+         QRect(24, 210, 57, 22), true},
+        {kRechargeButton, K::BitmapButton, QStringLiteral("cmdPhone"), QRect(86, 210, 57, 22),
+         true},
         {kRatesButton, K::BitmapButton, QStringLiteral("cmdRate"), QRect(146, 210, 57, 22), true},
         {kOptionButton, K::BitmapButton, QStringLiteral("cmdAudio"), QRect(207, 210, 57, 22), true},
-        {kClearButton, K::BitmapButton, QStringLiteral("cmdClearmain"), QRect(24, 234, 72, 20), true},
-        {kLoginButton, K::BitmapButton, QStringLiteral("cmdAccount"), QRect(84, 232, 117, 60), true},
-        {kLogoffButton, K::BitmapButton, QStringLiteral("cmdLoginLogoff"), QRect(84, 232, 117, 60), false},
-        {kRedialButton, K::BitmapButton, QStringLiteral("cmdRedial"), QRect(191, 234, 73, 20), true},
+        {kClearButton, K::BitmapButton, QStringLiteral("cmdClearmain"), QRect(24, 234, 72, 20),
+         true},
+        {kLoginButton, K::BitmapButton, QStringLiteral("cmdAccount"), QRect(84, 232, 117, 60),
+         true},
+        {kLogoffButton, K::BitmapButton, QStringLiteral("cmdLoginLogoff"), QRect(84, 232, 117, 60),
+         false},
+        {kRedialButton, K::BitmapButton, QStringLiteral("cmdRedial"), QRect(191, 234, 73, 20),
+         true},
         {kPickupButton, K::BitmapButton, QStringLiteral("cmdPickup"), QRect(24, 257, 86, 38), true},
-        {kHangupLoggedInButton, K::BitmapButton, QStringLiteral("cmdhangup1"), QRect(176, 255, 88, 40), true},
-        {kHangupButton, K::BitmapButton, QStringLiteral("cmdHangup"), QRect(176, 255, 88, 40), true},
+        {kHangupLoggedInButton, K::BitmapButton, QStringLiteral("cmdhangup1"),
+         QRect(176, 255, 88, 40), true},
+        {kHangupButton, K::BitmapButton, QStringLiteral("cmdHangup"), QRect(176, 255, 88, 40),
+         true},
         {kKeyOne, K::BitmapButton, QStringLiteral("cmdOne"), QRect(26, 297, 76, 23), true},
         {kKeyTwo, K::BitmapButton, QStringLiteral("cmdTwo"), QRect(107, 297, 76, 23), true},
         {kKeyThree, K::BitmapButton, QStringLiteral("cmdThree"), QRect(188, 297, 76, 23), true},
@@ -62,20 +71,26 @@ const std::vector<ControlSpec>& MainWindowControls() {
         {kSipDomainEdit, K::Edit, {}, Hidden(2), true},
         {kAccountNumberEdit, K::Edit, {}, Hidden(3), true},
         {kAccountPasswordEdit, K::PasswordEdit, {}, Hidden(4), true},
-        {kSipDomainCaption, K::Label, QStringLiteral("SipIp/Domain"), Hidden(0, 150, 20, kHiddenColumn2), true},
-        {kUserNameCaption, K::Label, QStringLiteral("Username"), Hidden(1, 150, 20, kHiddenColumn2), true},
-        {kPasswordCaption, K::Label, QStringLiteral("Password"), Hidden(2, 150, 20, kHiddenColumn2), true},
-        {kPhoneNoCaption, K::Label, QStringLiteral("PhoneNo"), Hidden(3, 150, 20, kHiddenColumn2), true},
-        {kAccountNumberCaption, K::Label, QStringLiteral("Acc. Number"), Hidden(4, 150, 20, kHiddenColumn2), true},
-        {kAccountPasswordCaption, K::Label, QStringLiteral("Acc. Password"), Hidden(5, 150, 20, kHiddenColumn2), true},
+        {kSipDomainCaption, K::Label, QStringLiteral("SipIp/Domain"),
+         Hidden(0, 150, 20, kHiddenColumn2), true},
+        {kUserNameCaption, K::Label, QStringLiteral("Username"), Hidden(1, 150, 20, kHiddenColumn2),
+         true},
+        {kPasswordCaption, K::Label, QStringLiteral("Password"), Hidden(2, 150, 20, kHiddenColumn2),
+         true},
+        {kPhoneNoCaption, K::Label, QStringLiteral("PhoneNo"), Hidden(3, 150, 20, kHiddenColumn2),
+         true},
+        {kAccountNumberCaption, K::Label, QStringLiteral("Acc. Number"),
+         Hidden(4, 150, 20, kHiddenColumn2), true},
+        {kAccountPasswordCaption, K::Label, QStringLiteral("Acc. Password"),
+         Hidden(5, 150, 20, kHiddenColumn2), true},
         {kPlaceholderLabel, K::Label, QStringLiteral("Static"), Hidden(5), true},
         {kHelpFileLink, K::NotifyLabel, QStringLiteral("Help"), Hidden(6), true},
         {kFeedbackButton, K::BitmapButton, QStringLiteral("feedback"), Hidden(7), true},
         {kClearNumberButton, K::PlainButton, QStringLiteral("cmdClear"), Hidden(8), true},
         {kBackButton, K::PlainButton, QStringLiteral("cmdBack"), Hidden(9), true},
         {kPlainClearButton, K::BitmapButton, QStringLiteral("clear"), Hidden(10), true},
-        {kRegisterButton, K::PlainButton, QStringLiteral("cmdRegister"), Hidden(11), false},
-        {kLogOffCommandButton, K::PlainButton, QStringLiteral("cmdLogOff"), Hidden(12), false},
+        {kRegisterButton, K::BitmapButton, QStringLiteral("cmdRegister"), Hidden(11), false},
+        {kLogOffCommandButton, K::BitmapButton, QStringLiteral("cmdLogOff"), Hidden(12), false},
         {kUnusedLogOffButton, K::PlainButton, QStringLiteral("cmdLogOff"), Hidden(13), false},
         {kSpeakerLevelBar, K::LevelBar, {}, Hidden(14), false},
         {kMicLevelBar, K::LevelBar, {}, Hidden(15), false},
@@ -117,4 +132,82 @@ const std::vector<ToolTipSpec>& MainWindowToolTips() {
         {kKeyPound, QStringLiteral("Hash")},
     };
     return tips;
+}
+
+const std::vector<int>& BitmapButtonLoadOrder() {
+    using namespace ctl;
+    static const std::vector<int> order = {
+        kClearButton,
+        kPlainClearButton,
+        kFeedbackButton,
+        kRedialButton,
+        kKeyOne,
+        kKeyTwo,
+        kKeyThree,
+        kKeyFour,
+        kKeyFive,
+        kKeySix,
+        kKeySeven,
+        kKeyEight,
+        kKeyNine,
+        kPickupButton,
+        kHangupButton,
+        kOptionButton,
+        kAccountPageButton,
+        kRatesButton,
+        kKeyStar,
+        kKeyPound,
+        kKeyZero,
+        kRegisterButton,
+        kMinimiseButton,
+        kCloseButton,
+        kRatesButton,
+        kRechargeButton,
+        kLogOffCommandButton,
+        kLoginButton,
+        kLogoffButton,
+        kHangupLoggedInButton,
+    };
+    return order;
+}
+
+int PictureBitmapOf(int controlId) {
+    switch (controlId) {
+        case ctl::kUpperBackground:
+            return res::kUpperBackground;
+        case ctl::kLowerBackground:
+            return res::kLowerBackground;
+        default:
+            return 0;
+    }
+}
+
+bool HasWhiteText(int controlId) {
+    using namespace ctl;
+    return controlId == kStatusLabel || controlId == kBalanceLabel ||
+           controlId == kCallStatusLabel || controlId == kDurationLabel;
+}
+
+const std::vector<SliderSpec>& MainWindowSliders() {
+    static const std::vector<SliderSpec> sliders = {
+        {ctl::kMicSlider, 320, 1042},
+        {ctl::kSpeakerSlider, 319, 1043},
+    };
+    return sliders;
+}
+
+const QString& OptionMenuTitle() {
+    static const QString title = QStringLiteral("Option");
+    return title;
+}
+
+const std::vector<MenuItemSpec>& OptionMenuItems() {
+    using namespace ctl;
+    static const std::vector<MenuItemSpec> items = {
+        {kMenuPhoneBook, QStringLiteral("PhoneBook")},
+        {kMenuRecentCall, QStringLiteral("RecentCall")},
+        {kMenuAudioWizard, QStringLiteral("AudioWizard")},
+        {kMenuCallHistory, QStringLiteral("CallHistory")},
+    };
+    return items;
 }

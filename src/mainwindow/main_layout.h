@@ -39,3 +39,28 @@ struct ToolTipSpec {
 
 // The 29 tooltips, in the order they are added.
 const std::vector<ToolTipSpec>& MainWindowToolTips();
+
+// The bitmap buttons in the order their faces are loaded (one of them twice).
+const std::vector<int>& BitmapButtonLoadOrder();
+
+// The picture a background picture control shows; 0 for any other control.
+int PictureBitmapOf(int controlId);
+
+// The status lines stand on the handset's dark screen in white; every other label is black.
+bool HasWhiteText(int controlId);
+
+// A volume slider and its pictures, in the order the sliders are set up.
+struct SliderSpec {
+    int id;
+    int thumbBitmap;
+    int channelBitmap;
+};
+const std::vector<SliderSpec>& MainWindowSliders();
+
+// Menu 378, the "Option" pop-up under the Option button, in its order.
+struct MenuItemSpec {
+    int command;
+    QString text;
+};
+const QString& OptionMenuTitle();
+const std::vector<MenuItemSpec>& OptionMenuItems();

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -18,6 +19,10 @@
 #include "platform/ui/app_identity.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/message_boxes.h"
+#include "skin/bitmap_button.h"
+#include "skin/bitmap_slider.h"
+#include "skin/skin_resources.h"
+#include "skin/skinned_window.h"
 #include "skin/tavro_edit.h"
 #include "skin/tavro_label.h"
 #include "skin/tavro_progress_bar.h"
@@ -51,6 +56,8 @@ CTavroSoftPhoneDlg::CTavroSoftPhoneDlg(const PlatformServices& services, QWidget
     setWindowTitle(AppIdentity::kWindowTitle);
     setFixedSize(kMainWindowWidth, kMainWindowHeight);
     CreateControls();
+    skin_ = new SkinnedWindow(*this, res::kMainSkin);
+    ConnectWindowCommands();
     ConnectCommands();
     ConnectWebCommands();
     qApp->installEventFilter(this);
@@ -158,12 +165,14 @@ void CTavroSoftPhoneDlg::AddAboutToWindowMenu() {
     connect(about, &QAction::triggered, this, [this] { OnSysCommand(ctl::kSysCommandAbout); });
 }
 
-void CTavroSoftPhoneDlg::SetWindowIcons() {
-    // The application icon comes with the artwork.
-}
+void CTavroSoftPhoneDlg::SetWindowIcons() { setWindowIcon(LoadApplicationIcon()); }
 
 void CTavroSoftPhoneDlg::LoadButtonBitmaps() {
-    // Button faces come with the artwork; until then each button shows its name.
+    for (const int id : BitmapButtonLoadOrder()) {
+        if (auto* button = ControlAs<CBitmapButton>(id)) {
+            button->AutoLoad();
+        }
+    }
 }
 
 void CTavroSoftPhoneDlg::SetNumberEditColours() {
@@ -183,7 +192,14 @@ void CTavroSoftPhoneDlg::CreateNumberFont() {
 }
 
 void CTavroSoftPhoneDlg::SetUpSliders() {
-    // The volume sliders take their bitmaps and range with the skinned slider.
+    for (const SliderSpec& spec : MainWindowSliders()) {
+        if (auto* slider = ControlAs<CBitmapSlider>(spec.id)) {
+            slider->ShowFocusRectangle(false);
+            slider->LoadThumbBitmap(spec.thumbBitmap);
+            slider->LoadChannelBitmap(spec.channelBitmap);
+            slider->SetRange(0, 65535);
+        }
+    }
 }
 
 bool CTavroSoftPhoneDlg::StartEngine() {
@@ -347,6 +363,66 @@ void CTavroSoftPhoneDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CTavroSoftPhoneDlg::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+void CTavroSoftPhoneDlg::ConnectWindowCommands() {
+    connect(ControlAs<QPushButton>(ctl::kMinimiseButton), &QPushButton::clicked, this,
+            &CTavroSoftPhoneDlg::OnMinimize);
+    connect(ControlAs<QPushButton>(ctl::kOptionButton), &QPushButton::clicked, this,
+            &CTavroSoftPhoneDlg::OnOptionButton);
+}
+
+void CTavroSoftPhoneDlg::OnMinimize() {
+    SetFocus(ctl::kNumberEdit);
+    showMinimized();
+    state.minimisedByButton = 1;
+    SetFocus(ctl::kNumberEdit);
+}
+
+void CTavroSoftPhoneDlg::OnOptionButton() {
+    const QWidget* button = Control(ctl::kOptionButton);
+    QMenu menu(OptionMenuTitle(), this);
+    for (const MenuItemSpec& item : OptionMenuItems()) {
+        menu.addAction(item.text)->setData(item.command);
+    }
+    // Under the button, its left edges in line.
+    if (const QAction* chosen = menu.exec(button->mapToGlobal(QPoint(0, button->height())))) {
+        OnOptionCommand(chosen->data().toInt());
+    }
+}
+
+void CTavroSoftPhoneDlg::OnOptionCommand(int command) {
+    switch (command) {
+        case ctl::kMenuPhoneBook:
+            OnPhoneBookCommand();
+            break;
+        case ctl::kMenuRecentCall:
+            OnRecentCallCommand();
+            break;
+        case ctl::kMenuAudioWizard:
+            OnAudioWizardCommand();
+            break;
+        case ctl::kMenuCallHistory:
+            OnCallHistoryCommand();
+            break;
+        default:
+            break;
+    }
+}
+
+void CTavroSoftPhoneDlg::resizeEvent(QResizeEvent* event) {
+    // The outline follows the same event, through the skin.
+    QDialog::resizeEvent(event);
+    setWindowTitle(AppIdentity::kWindowTitle);
+}
+
+void CTavroSoftPhoneDlg::mousePressEvent(QMouseEvent* event) {
+    // Only presses on the bare skin reach the window: controls that take clicks keep them.
+    if (event->button() == Qt::LeftButton) {
+        skin_->StartBackgroundDrag(event->globalPosition().toPoint());
+        SetFocus(ctl::kNumberEdit);
+    }
+    QDialog::mousePressEvent(event);
+}
 
 void CTavroSoftPhoneDlg::contextMenuEvent(QContextMenuEvent* event) {
     // Only a press on the bare skin reaches the window itself.

@@ -11,6 +11,7 @@
 #include "telephony/dialer_view.h"
 
 class QMenu;
+class SkinnedWindow;
 class QTimer;
 class Registration;
 class CallControl;
@@ -52,6 +53,11 @@ public:
     void OnRecentCallCommand();
     void OnAudioWizardCommand();
     void OnCallHistoryCommand();
+    // The Option button: menu 378 under the button; its choice runs as OnOptionCommand.
+    void OnOptionButton();
+    void OnOptionCommand(int command);
+    // The minimise button: a plain minimise, remembered in minimisedByButton.
+    void OnMinimize();
 
     Registration& registration() { return *registration_; }
     CallControl& calls() { return *calls_; }
@@ -97,6 +103,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     // Key presses anywhere in the window pass the keypad first.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -104,6 +112,7 @@ protected:
 private:
     void CreateControls();
     void ConnectCommands();
+    void ConnectWindowCommands();
 
     // Start-up steps, in their order.
     void LoadPromotionBanner();
@@ -139,5 +148,6 @@ private:
     std::map<int, QWidget*> controls_;
     std::map<int, std::unique_ptr<QTimer>> timers_;
     QMenu* windowMenu_ = nullptr;
+    SkinnedWindow* skin_ = nullptr;  // a child of the window
     QFont numberFont_;
 };

@@ -6,6 +6,12 @@
 
 namespace {
 
+// What a screen reader says for the button: its caption without the "cmd" of the templates.
+QString SpokenName(const QString& caption) {
+    return caption.startsWith(QStringLiteral("cmd"), Qt::CaseInsensitive) ? caption.mid(3)
+                                                                          : caption;
+}
+
 QPixmap Face(const QString& caption, QChar state) {
     return QPixmap::fromImage(LoadNamedBitmap(caption + state));
 }
@@ -16,6 +22,7 @@ CBitmapButton::CBitmapButton(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent) {
     // Its faces cover it whole; the skin around it is the parent's.
     setAttribute(Qt::WA_NoSystemBackground);
+    setAccessibleName(SpokenName(caption));
     setAutoDefault(false);
     setFocusPolicy(Qt::NoFocus);
 }

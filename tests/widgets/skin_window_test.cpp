@@ -1,0 +1,257 @@
+#include <QApplication>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include "data/login_dlg.h"
+#include "data/phone_book_dlg.h"
+#include "mainwindow/main_layout.h"
+#include "skin/bitmap_button.h"
+#include "skin/bitmap_slider.h"
+#include "skin/skin_region.h"
+#include "skin/skin_resources.h"
+#include "support/main_window_fixture.h"
+
+namespace {
+
+using SkinWindowTest = MainWindowFixture;
+
+bool SamePicture(const QImage& a, const QImage& b) {
+    return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
+}
+
+QPoint CentreOfPrimaryScreen(const QSize& window) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    return screen.topLeft() + CentredTopLeft(screen.size(), window);
+}
+
+TEST_F(SkinWindowTest, TheWindowTakesTheHandsetsOutlineSizeAndPlaceOnce) {
+    Window();
+    EXPECT_EQ(window->mask(), SkinRegion(LoadSkinBitmap(355)));
+    EXPECT_EQ(window->size(), QSize(288, 547));
+    EXPECT_EQ(window->pos(), CentreOfPrimaryScreen({288, 547}));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Norvexa Softphone"));
+
+    // Moved, minimised and restored, it keeps its outline and where it was put.
+    window->move(40, 30);
+    window->showMinimized();
+    window->showNormal();
+    QResizeEvent resized(window->size(), window->size());
+    QApplication::sendEvent(window.get(), &resized);
+    EXPECT_EQ(window->pos(), QPoint(40, 30));
+    EXPECT_EQ(window->mask(), SkinRegion(LoadSkinBitmap(355)));
+}
+
+TEST_F(SkinWindowTest, TheBareSkinShowsTheHandsetPicture) {
+    StartedWindow();
+    const QImage handset = LoadSkinBitmap(355);
+    const QImage shown = window->grab().toImage();
+    QRegion covered;
+    for (const ControlSpec& spec : MainWindowControls()) {
+        QWidget* control = window->Control(spec.id);
+        if (spec.kind != ControlKind::Picture && control->isVisible()) {
+            covered += control->geometry();
+        }
+    }
+    const QRegion bare = SkinRegion(handset) - covered;
+    int differing = 0;
+    for (const QRect& run : bare) {
+        for (int x = run.left(); x <= run.right(); ++x) {
+            differing += shown.pixel(x, run.top()) != handset.pixel(x, run.top());
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(SkinWindowTest, ButtonsWearTheirFacesAndTakeTheirSize) {
+    StartedWindow();
+    for (const ControlSpec& spec : MainWindowControls()) {
+        auto* button = window->ControlAs<CBitmapButton>(spec.id);
+        if (!button) {
+            continue;
+        }
+        SCOPED_TRACE(spec.caption.toStdString());
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        const QImage up = LoadNamedBitmap(spec.caption + 'U');
+        if (up.isNull()) {
+            EXPECT_FALSE(button->HasFace());
+            EXPECT_EQ(button->size(), spec.rect.size());
+            continue;
+        }
+        EXPECT_EQ(button->size(), up.size());
+        EXPECT_TRUE(SamePicture(button->CurrentFace().toImage(), up));
+    }
+    EXPECT_FALSE(window->ControlAs<CBitmapButton>(ctl::kPlainClearButton)->HasFace());
+}
+
+TEST_F(SkinWindowTest, APressedButtonShowsItsDownFaceAndOneWithoutKeepsItsUpFace) {
+    StartedWindow();
+    const struct {
+        int id;
+        const char* shownWhilePressed;
+    } cases[] = {{ctl::kPickupButton, "cmdPickupD"},
+                 {ctl::kKeyFive, "CMDFIVED"},
+                 {ctl::kCloseButton, "cmdCrossU"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto* button = window->ControlAs<CBitmapButton>(c.id);
+        button->setDown(true);
+        const QImage face = button->CurrentFace().toImage();
+        EXPECT_TRUE(SamePicture(face, LoadNamedBitmap(QString::fromLatin1(c.shownWhilePressed))));
+        // What is drawn is that face.
+        EXPECT_TRUE(SamePicture(button->grab().toImage(), face));
+        button->setDown(false);
+    }
+}
+
+TEST_F(SkinWindowTest, SlidersStandOnTheirChannelsAndStatusLinesAreWhite) {
+    StartedWindow();
+    EXPECT_EQ(window->Control(ctl::kMicSlider)->geometry(), QRect(48, 413, 84, 9));
+    EXPECT_EQ(window->Control(ctl::kSpeakerSlider)->geometry(), QRect(176, 413, 84, 9));
+    EXPECT_EQ(window->ControlAs<CBitmapSlider>(ctl::kMicSlider)->GetRangeMax(), 65535);
+    for (const int id :
+         {ctl::kStatusLabel, ctl::kBalanceLabel, ctl::kCallStatusLabel, ctl::kDurationLabel}) {
+        EXPECT_EQ(window->Control(id)->palette().color(QPalette::WindowText), QColor(Qt::white))
+            << id;
+    }
+    EXPECT_EQ(window->Control(ctl::kPhoneNoCaption)->palette().color(QPalette::WindowText),
+              QColor(Qt::black));
+    EXPECT_FALSE(window->windowIcon().isNull());
+}
+
+TEST_F(SkinWindowTest, DialogsTakeTheirSkinsOutlineOpenCentredAndMoveFromTheirBackground) {
+    Window();
+    CLogin login(*window, platform.Services(), window.get());
+    CPhoneBook book(platform.Services(), window.get());
+    const struct {
+        QDialog* dialog;
+        int skin;
+        QPoint bare;
+    } cases[] = {{&login, 329, {20, 60}}, {&book, 331, {20, 60}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skin);
+        c.dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.dialog));
+        const QImage skin = LoadSkinBitmap(c.skin);
+        EXPECT_EQ(c.dialog->mask(), SkinRegion(skin));
+        EXPECT_EQ(c.dialog->size(), skin.size());
+        EXPECT_EQ(c.dialog->pos(), CentreOfPrimaryScreen(skin.size()));
+        ASSERT_EQ(c.dialog->childAt(c.bare), nullptr);
+        const QPoint before = c.dialog->pos();
+        QTest::mousePress(c.dialog, Qt::LeftButton, {}, c.bare);
+        QTest::mouseMove(c.dialog, c.bare + QPoint(-15, 25));
+        QTest::mouseRelease(c.dialog, Qt::LeftButton, {}, c.bare + QPoint(-15, 25));
+        EXPECT_EQ(c.dialog->pos(), before + QPoint(-15, 25));
+        c.dialog->hide();
+    }
+}
+
+// Runs the press in `place` and a move of (30, 20) from there; says whether the window moved.
+bool DragMoves(CTavroSoftPhoneDlg& window, QWidget* target, const QPoint& place) {
+    const QPoint before = window.pos();
+    QTest::mousePress(target, Qt::LeftButton, {}, place);
+    QTest::mouseMove(target, place + QPoint(30, 20));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, place + QPoint(30, 20));
+    const bool moved = window.pos() == before + QPoint(30, 20);
+    window.move(before);
+    return moved;
+}
+
+TEST_F(SkinWindowTest, ThePointerMovesTheWindowFromBareSkinOnly) {
+    StartedWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const struct {
+        const char* where;
+        QPoint point;  // in the window
+        bool moves;
+    } cases[] = {
+        {"bare skin", {10, 150}, true}, {"status line", {60, 90}, true},
+        {"keypad", {60, 305}, false},   {"number edit", {100, 185}, false},
+        {"slider", {60, 417}, false},   {"logo link", {100, 45}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        QWidget* target = window->childAt(c.point);
+        target = target ? target : window.get();
+        EXPECT_EQ(DragMoves(*window, target, target->mapFrom(window.get(), c.point)), c.moves);
+    }
+}
+
+TEST_F(SkinWindowTest, APressOnBareSkinGivesTheNumberTheFocus) {
+    StartedWindow();
+    window->ControlAs<CBitmapSlider>(ctl::kMicSlider)->setFocus();
+    ASSERT_EQ(window->focusWidget(), window->Control(ctl::kMicSlider));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(10, 150));
+    EXPECT_EQ(window->focusWidget(), window->Control(ctl::kNumberEdit));
+}
+
+TEST_F(SkinWindowTest, TheMinimiseButtonMinimisesAndRemembersIt) {
+    StartedWindow();
+    Click(ctl::kMinimiseButton);
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_EQ(window->state.minimisedByButton, 1);
+    EXPECT_TRUE(window->isVisible());
+    window->RestoreWindow();
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(window->mask(), SkinRegion(LoadSkinBitmap(355)));
+}
+
+// Clicks the Option button and, from its menu's loop, chooses `item` (nothing: Escape).
+QStringList ChooseFromOptionMenu(CTavroSoftPhoneDlg& window, const QString& item,
+                                 QPoint* shownAt = nullptr) {
+    QStringList texts;
+    QTimer::singleShot(0, &window, [&] {
+        QMenu* menu = nullptr;
+        if (!QTest::qWaitFor(
+                [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); },
+                10000)) {
+            ADD_FAILURE() << "no menu";
+            return;
+        }
+        if (shownAt) {
+            *shownAt = menu->pos();
+        }
+        for (QAction* action : menu->actions()) {
+            texts.append(action->text());
+        }
+        EXPECT_EQ(menu->title(), QStringLiteral("Option"));
+        for (QAction* action : menu->actions()) {
+            if (action->text() == item) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    QTest::mouseClick(window.ControlAs<QAbstractButton>(ctl::kOptionButton), Qt::LeftButton);
+    return texts;
+}
+
+TEST_F(SkinWindowTest, TheOptionMenuOpensUnderItsButtonWithItsFourEntries) {
+    StartedWindow();
+    QPoint shownAt;
+    const QStringList texts = ChooseFromOptionMenu(*window, {}, &shownAt);
+    EXPECT_EQ(texts, (QStringList{"PhoneBook", "RecentCall", "AudioWizard", "CallHistory"}));
+    const QWidget* button = window->Control(ctl::kOptionButton);
+    EXPECT_EQ(shownAt, button->mapToGlobal(QPoint(0, button->height())));
+    EXPECT_TRUE(platform.journal.Matching(QStringLiteral("rtc.InvokeTuningWizard")).isEmpty());
+}
+
+TEST_F(SkinWindowTest, EachOptionEntryRunsItsCommand) {
+    StartedWindow();
+    const struct {
+        const char* item;
+        const char* journalled;
+    } cases[] = {{"PhoneBook", "dialog:CPhoneBook"},
+                 {"RecentCall", "dialog:CCallLog"},
+                 {"AudioWizard", "rtc.InvokeTuningWizard()"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        ChooseFromOptionMenu(*window, QString::fromLatin1(c.item));
+        EXPECT_EQ(platform.journal.Matching(QString::fromLatin1(c.journalled)).size(), 1);
+    }
+}
+
+}  // namespace
