@@ -26,6 +26,10 @@ class IBrowserFactory {
     virtual std::unique_ptr<IBrowserView> Create(QWidget* parent) = 0;
 };
 
+// Readies the embedded browser; call once before the application object is created (the browser
+// shares the windows' drawing contexts, which must be asked for that early).
+void PrepareEmbeddedBrowser();
+
 // The embedded browser this build offers: Qt WebEngine when the build has it, otherwise one that
 // embeds nothing (the pages then open in the system browser).
 std::unique_ptr<IBrowserFactory> MakeBrowserFactory();

@@ -12,6 +12,8 @@ class NoEmbeddedBrowserFactory : public IBrowserFactory {
 
 }  // namespace
 
+void PrepareEmbeddedBrowser() {}
+
 std::unique_ptr<IBrowserFactory> MakeBrowserFactory() {
     return std::make_unique<NoEmbeddedBrowserFactory>();
 }
