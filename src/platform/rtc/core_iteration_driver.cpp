@@ -1,7 +1,116 @@
 #include "platform/rtc/core_iteration_driver.h"
 
+#include <QSocketNotifier>
+#include <algorithm>
+
+#include "platform/rtc/sip_socket.h"
+
+using std::chrono::milliseconds;
+
+namespace {
+
+// While something is in flight: timers of transactions and call set-up stay close to due.
+constexpr milliseconds kBriskPeriod{10};
+// During established calls: the media runs on its own threads; the core only keeps watch.
+constexpr milliseconds kCallPeriod{20};
+// Idle, with SIP messages waking the driver: only the core's slow timers are waited for.
+constexpr milliseconds kIdlePeriod{500};
+// Idle without a watched SIP socket: an incoming call waits at most this long to ring.
+constexpr milliseconds kUnwatchedIdlePeriod{100};
+// How long a request or a message may leave a transaction open that no state shows.
+constexpr milliseconds kLinger{1000};
+
+bool IsEstablished(linphone::Call::State state) {
+    return state == linphone::Call::State::StreamsRunning ||
+           state == linphone::Call::State::Paused || state == linphone::Call::State::PausedByRemote;
+}
+
+bool RegistrationUnderWay(linphone::Core& core) {
+    const auto accounts = core.getAccountList();
+    return std::any_of(accounts.begin(), accounts.end(), [](const auto& account) {
+        return account->getState() == linphone::RegistrationState::Progress;
+    });
+}
+
+}  // namespace
+
 CoreIterationDriver::CoreIterationDriver(std::shared_ptr<linphone::Core> core)
     : core_(std::move(core)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { core_->iterate(); });
-    timer_.start(kPeriodMs);
+    connect(&timer_, &QTimer::timeout, this, &CoreIterationDriver::Work);
+    sinceActivity_.start();
+    FollowSipSocket();
+    timer_.start(0);
+}
+
+CoreIterationDriver::~CoreIterationDriver() = default;
+
+void CoreIterationDriver::Stop() {
+    stopped_ = true;
+    timer_.stop();
+    sipSocket_.reset();
+}
+
+void CoreIterationDriver::Hurry() {
+    if (stopped_) {
+        return;
+    }
+    sinceActivity_.restart();
+    timer_.start(0);
+}
+
+milliseconds CoreIterationDriver::Period() const {
+    return milliseconds(timer_.interval());
+}
+
+void CoreIterationDriver::OnSipTraffic() {
+    sinceActivity_.restart();
+    Work();
+}
+
+void CoreIterationDriver::Work() {
+    if (stopped_) {
+        return;
+    }
+    core_->iterate();
+    const auto calls = core_->getCalls();
+    if (calls.empty() == callsPresent_) {
+        callsPresent_ = !calls.empty();
+        emit callsPresentChanged(callsPresent_);
+    }
+    const milliseconds period = NextPeriod(calls);
+    if (period != Period() || !timer_.isActive()) {
+        timer_.start(period);
+    }
+}
+
+milliseconds CoreIterationDriver::NextPeriod(
+    const std::list<std::shared_ptr<linphone::Call>>& calls) {
+    const bool callsSettled = std::all_of(calls.begin(), calls.end(), [](const auto& call) {
+        return IsEstablished(call->getState());
+    });
+    if (!callsSettled || RegistrationUnderWay(*core_) ||
+        milliseconds(sinceActivity_.elapsed()) < kLinger) {
+        return kBriskPeriod;
+    }
+    if (!calls.empty()) {
+        return kCallPeriod;
+    }
+    // Idle is when the SIP socket may have been replaced (a change of transports).
+    FollowSipSocket();
+    return sipSocket_ ? kIdlePeriod : kUnwatchedIdlePeriod;
+}
+
+void CoreIterationDriver::FollowSipSocket() {
+    const int port = core_->getTransportsUsed()->getUdpPort();
+    if (sipSocket_ && IsUdpSocketBoundTo(static_cast<int>(sipSocket_->socket()), port)) {
+        return;
+    }
+    sipSocket_.reset();
+    const int descriptor = FindUdpSocketBoundTo(port);
+    if (descriptor < 0) {
+        return;
+    }
+    sipSocket_ = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+    connect(sipSocket_.get(), &QSocketNotifier::activated, this,
+            &CoreIterationDriver::OnSipTraffic);
 }

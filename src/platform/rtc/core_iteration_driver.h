@@ -1,18 +1,49 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QObject>
 #include <QTimer>
+#include <chrono>
 #include <linphone++/linphone.hh>
 #include <memory>
 
+class QSocketNotifier;
+
 // Runs the core's work from the Qt event loop of the thread that created the driver, so every
-// engine callback arrives on that thread.
-class CoreIterationDriver {
+// engine callback arrives on that thread. The core is worked as often as it needs: at once when
+// a SIP message arrives or the dialer has asked it for something, briskly while a call or a
+// registration is under way or a transaction may still be open, and seldom when idle, where
+// the core's own timers (registration refreshes, keep-alives) fire up to one idle period late.
+class CoreIterationDriver : public QObject {
+    Q_OBJECT
   public:
     explicit CoreIterationDriver(std::shared_ptr<linphone::Core> core);
-    void Stop() { timer_.stop(); }
+    ~CoreIterationDriver() override;
+
+    void Stop();
+    // The dialer asked the core for something it does on its next iteration: iterate at the
+    // next turn of the event loop and stay brisk for a while.
+    void Hurry();
+
+    // The pause before the next iteration, as it stands.
+    std::chrono::milliseconds Period() const;
+    // Whether a SIP message wakes the driver at once (otherwise it waits for the next period).
+    bool WatchesSipSocket() const { return sipSocket_ != nullptr; }
+
+  signals:
+    // The core came to hold a call, or let go of its last one.
+    void callsPresentChanged(bool present);
 
   private:
-    static constexpr int kPeriodMs = 20;
+    void OnSipTraffic();
+    void Work();
+    std::chrono::milliseconds NextPeriod(const std::list<std::shared_ptr<linphone::Call>>& calls);
+    void FollowSipSocket();
+
     std::shared_ptr<linphone::Core> core_;
     QTimer timer_;
+    std::unique_ptr<QSocketNotifier> sipSocket_;
+    QElapsedTimer sinceActivity_;
+    bool callsPresent_ = false;
+    bool stopped_ = false;
 };

@@ -22,9 +22,13 @@ class EngineContext : public QObject {
         emit coreStopping();
         core_.reset();
     }
+    // Asks for the core to be worked at once: a user of the core asked it for something that
+    // it only sends on its next iteration (a registration, an answer, a hang-up).
+    void WakeCore() { emit wakeRequested(); }
 
   signals:
     void coreStopping();
+    void wakeRequested();
 
   private:
     EngineOptions options_;

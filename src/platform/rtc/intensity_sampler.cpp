@@ -7,7 +7,14 @@ IntensitySampler::IntensitySampler(std::shared_ptr<EngineContext> context,
                                    std::shared_ptr<EventDispatcher> dispatcher)
     : context_(std::move(context)), dispatcher_(std::move(dispatcher)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { Sample(); });
-    timer_.start(kPeriodMs);
+}
+
+void IntensitySampler::FollowCalls(bool callsPresent) {
+    if (!callsPresent) {
+        timer_.stop();
+    } else if (!timer_.isActive()) {
+        timer_.start(kPeriodMs);
+    }
 }
 
 void IntensitySampler::Sample() {

@@ -13,6 +13,9 @@ class IntensitySampler {
     IntensitySampler(std::shared_ptr<EngineContext> context,
                      std::shared_ptr<EventDispatcher> dispatcher);
 
+    // Samples only while the core holds a call, so that an idle dialer wakes for nothing.
+    void FollowCalls(bool callsPresent);
+
   private:
     static constexpr int kPeriodMs = 200;
     void Sample();

@@ -50,6 +50,14 @@ rtc::HResult LinphoneRtcClient::Initialize() {
     context_->AttachCore(core_);
     driver_ = std::make_unique<CoreIterationDriver>(core_);
     intensity_ = std::make_unique<IntensitySampler>(context_, dispatcher_);
+    QObject::connect(context_.get(), &EngineContext::wakeRequested, driver_.get(),
+                     &CoreIterationDriver::Hurry);
+    QObject::connect(driver_.get(), &CoreIterationDriver::callsPresentChanged, driver_.get(),
+                     [this](bool present) {
+                         if (intensity_) {
+                             intensity_->FollowCalls(present);
+                         }
+                     });
     return rtc::kOk;
 }
 
@@ -59,6 +67,7 @@ rtc::HResult LinphoneRtcClient::PrepareForShutdown() {
     }
     core_->terminateAllCalls();
     registrations_->ForgetAll();
+    driver_->Hurry();
     return rtc::kOk;
 }
 
@@ -207,4 +216,12 @@ float LinphoneRtcClient::GainDb(rtc::AudioDevice device) const {
         return 0.0f;
     }
     return device == rtc::AudioDevice::Speaker ? core_->getPlaybackGainDb() : core_->getMicGainDb();
+}
+
+std::chrono::milliseconds LinphoneRtcClient::IterationPeriod() const {
+    return driver_ ? driver_->Period() : std::chrono::milliseconds(0);
+}
+
+bool LinphoneRtcClient::WakesOnSipMessages() const {
+    return driver_ && driver_->WatchesSipSocket();
 }

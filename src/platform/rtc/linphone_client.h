@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <linphone++/linphone.hh>
 #include <memory>
 
@@ -41,6 +42,9 @@ class LinphoneRtcClient final : public rtc::IRTCClient {
     int LocalSipPort() const;  // the UDP port the engine's SIP listens on; 0 when not running
     bool IsRinging() const;    // whether the incoming ring is playing
     float GainDb(rtc::AudioDevice device) const;  // the engine's playback or capture gain
+    // The pause before the engine's next iteration, and whether SIP messages wake it at once.
+    std::chrono::milliseconds IterationPeriod() const;
+    bool WakesOnSipMessages() const;
 
   private:
     std::shared_ptr<EngineContext> context_;

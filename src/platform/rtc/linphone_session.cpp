@@ -44,7 +44,9 @@ rtc::HResult LinphoneSession::Answer() {
     }
     // Reported before accepting: the engine reports the connection from inside accept().
     service->Report(shared_from_this(), rtc::SessionState::Answering, 0);
-    return call_->accept() == 0 ? rtc::kOk : rtc::kFail;
+    const linphone::Status status = call_->accept();
+    service->WakeCore();
+    return status == 0 ? rtc::kOk : rtc::kFail;
 }
 
 rtc::HResult LinphoneSession::Terminate(rtc::TerminateReason reason) {
@@ -59,6 +61,7 @@ rtc::HResult LinphoneSession::Terminate(rtc::TerminateReason reason) {
     const linphone::Status status = IsWaitingForAnswer(call_->getState())
                                         ? call_->decline(RefusalFor(reason))
                                         : call_->terminate();
+    service->WakeCore();
     return status == 0 ? rtc::kOk : rtc::kFail;
 }
 

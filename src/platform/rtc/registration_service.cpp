@@ -45,6 +45,7 @@ rtc::HResult RegistrationService::EnableProfile(std::shared_ptr<rtc::IRTCProfile
         return rtc::kFail;
     }
     active_.push_back(ours);
+    context_->WakeCore();
     WatchDeadline(ours);
     return rtc::kOk;
 }
@@ -62,6 +63,7 @@ rtc::HResult RegistrationService::DisableProfile(std::shared_ptr<rtc::IRTCProfil
     const bool registrarKnowsUs = active && (ours->State() == rtc::RegistrationState::Registered ||
                                              ours->State() == rtc::RegistrationState::Registering);
     ours->StartUnregistering();
+    context_->WakeCore();
     Report(ours, rtc::RegistrationState::Unregistering, 0);
     if (registrarKnowsUs) {
         WatchDeadline(ours);
@@ -105,6 +107,7 @@ void RegistrationService::ForgetAll() {
         for (const auto& profile : active_) {
             profile->Forget(*core);
         }
+        context_->WakeCore();
     }
     active_.clear();
 }
@@ -136,6 +139,7 @@ void RegistrationService::EndIfFinal(const std::shared_ptr<LinphoneProfile>& pro
     }
     if (auto core = context_->Core()) {
         profile->Forget(*core);
+        context_->WakeCore();
     }
     active_.erase(std::remove(active_.begin(), active_.end(), profile), active_.end());
 }

@@ -38,6 +38,7 @@ std::shared_ptr<linphone::Call> SessionService::Invite(
     inviting_ = session;
     std::shared_ptr<linphone::Call> call = core->inviteAddressWithParams(remote, params);
     inviting_.reset();
+    context_->WakeCore();
     if (call) {
         session->AttachCall(call);
         sessions_.emplace(call->cPtr(), session);

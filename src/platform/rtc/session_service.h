@@ -17,6 +17,8 @@ class SessionService final : public std::enable_shared_from_this<SessionService>
                    std::shared_ptr<EventDispatcher> dispatcher);
 
     std::shared_ptr<linphone::Core> Core() const { return context_->Core(); }
+    // A session asked the core for something it sends on its next iteration.
+    void WakeCore() { context_->WakeCore(); }
     void SetListenMode(rtc::ListenMode mode) { listenMode_ = mode; }
 
     std::shared_ptr<LinphoneSession> CreateOutgoing(std::shared_ptr<linphone::Account> account);

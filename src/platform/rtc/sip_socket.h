@@ -1,0 +1,8 @@
+#pragma once
+
+// The descriptor of this process's UDP socket bound to local `port`, or -1 when there is none
+// or the system does not let a process list its own descriptors.
+int FindUdpSocketBoundTo(int port);
+
+// Whether `descriptor` is a UDP socket bound to local `port`.
+bool IsUdpSocketBoundTo(int descriptor, int port);
