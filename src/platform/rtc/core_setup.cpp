@@ -17,6 +17,12 @@ void QuietLogging(bool allButFatal) {
                                                              : linphone::LogLevel::Error);
 }
 
+// Read by the core when it starts.
+void SetRecoveryTimers(linphone::Config& config, const EngineOptions& options) {
+    config.setInt("sip", "refresher_retry_after",
+                  static_cast<int>(options.registrationRetryInterval.count()));
+}
+
 void KeepDatabasesAway(linphone::Config& config) {
     config.setString("storage", "uri", "null");
     config.setString("storage", "call_logs_db_uri", "null");
@@ -47,6 +53,7 @@ void SetUpCallMedia(linphone::Core& core, const EngineOptions& options) {
     noVideo->setAutomaticallyInitiate(false);
     noVideo->setAutomaticallyAccept(false);
     core.setVideoActivationPolicy(noVideo);
+    core.setNortpTimeout(static_cast<int>(options.mediaTimeout.count()));
     core.setUseRfc2833ForDtmf(true);
     core.setUseInfoForDtmf(false);
     core.setRing(QDir(options.soundsDirectory).filePath(kIncomingRingFile).toStdString());
@@ -106,6 +113,10 @@ std::shared_ptr<linphone::Core> StartEngineCore(const EngineOptions& options,
     factory->setConfigDir(directory);
     factory->setDataDir(directory);
     factory->setDownloadDir(directory);
+    // The engine's plugins add video only, and its Qt 5 video display cannot live in a process
+    // of Qt 6 with Qt Quick loaded: pointing the engine at a folder that does not exist keeps
+    // them all out.
+    factory->setMspluginsDir(directory + "no-plugins/");
 
     QuietLogging(true);
     // No configuration file: the SIP account and its password stay in memory only; what must
@@ -116,6 +127,7 @@ std::shared_ptr<linphone::Core> StartEngineCore(const EngineOptions& options,
         return nullptr;
     }
     KeepDatabasesAway(*core->getConfig());
+    SetRecoveryTimers(*core->getConfig(), options);
     UseUdpOnFreePorts(*core);
     SetUpCallMedia(*core, options);
     RestoreAudioChoices(*core, settings);

@@ -15,6 +15,12 @@ struct EngineOptions {
     QString soundsDirectory;
     // How long a registrar may stay silent before the registration is reported as failed.
     std::chrono::milliseconds registrationTimeout{std::chrono::seconds(20)};
+    // How long the engine waits before it tries again to win back a registration that the
+    // registrar stopped answering.
+    std::chrono::milliseconds registrationRetryInterval{std::chrono::seconds(60)};
+    // How long a call may go without receiving any media before the engine ends it: the far
+    // end or the network is gone.
+    std::chrono::seconds mediaTimeout{30};
 };
 
 // The engine as the application sees it: a factory for the RTC client (called once the main

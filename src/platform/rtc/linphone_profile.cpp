@@ -41,6 +41,7 @@ bool LinphoneProfile::StartRegistering(linphone::Core& core) {
     }
     ++attempt_;
     disabling_ = false;
+    registeredOnce_ = false;
     state_ = rtc::RegistrationState::NotRegistered;
     // The challenge is answered for the identity's user; the digest itself carries the account.
     authInfo_ = linphone::Factory::get()->createAuthInfo(
@@ -80,9 +81,10 @@ void LinphoneProfile::Forget(linphone::Core& core) {
 
 std::optional<rtc::RegistrationState> LinphoneProfile::Follow(linphone::RegistrationState engine,
                                                               int statusCode) {
-    auto next = NextRegistrationState(state_, disabling_, engine, statusCode);
+    auto next = NextRegistrationState({state_, disabling_, registeredOnce_}, engine, statusCode);
     if (next) {
         state_ = *next;
+        registeredOnce_ = registeredOnce_ || state_ == rtc::RegistrationState::Registered;
     }
     return next;
 }

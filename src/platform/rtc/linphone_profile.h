@@ -39,6 +39,7 @@ class LinphoneProfile final : public rtc::IRTCProfile {
     ProvisioningDocument document_;
     rtc::RegistrationState state_ = rtc::RegistrationState::NotRegistered;
     bool disabling_ = false;
+    bool registeredOnce_ = false;  // since the last enabling: a lost registration is won back
     int attempt_ = 0;
     std::shared_ptr<linphone::Account> account_;
     std::shared_ptr<linphone::AuthInfo> authInfo_;

@@ -8,23 +8,40 @@ bool IsActive(RegistrationState state) {
     return state == RegistrationState::Registering || state == RegistrationState::Registered;
 }
 
-std::optional<RegistrationState> AfterFailure(RegistrationState current, int statusCode) {
-    if (current == RegistrationState::Registered) {
-        return RegistrationState::LoggedOff;
+std::optional<RegistrationState> AfterFailure(const RegistrationProgress& progress,
+                                              int statusCode) {
+    const bool registrarFailed = IsRegistrarFailure(statusCode);
+    if (progress.current == RegistrationState::Registered) {
+        return registrarFailed ? RegistrationState::Registering : RegistrationState::LoggedOff;
     }
-    if (current == RegistrationState::Registering) {
-        return IsRegistrarFailure(statusCode) ? RegistrationState::Error
-                                              : RegistrationState::Rejected;
+    if (progress.current != RegistrationState::Registering) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (progress.registeredOnce) {
+        // Winning back a lost registration: the engine tries again after its retry interval.
+        return registrarFailed ? std::nullopt : std::optional(RegistrationState::LoggedOff);
+    }
+    return registrarFailed ? RegistrationState::Error : RegistrationState::Rejected;
+}
+
+// The engine stopped trying altogether: a registration that stood, or was being won back, is
+// lost for good.
+std::optional<RegistrationState> AfterGivingUp(const RegistrationProgress& progress,
+                                               int statusCode) {
+    if (progress.registeredOnce) {
+        return IsActive(progress.current) ? std::optional(RegistrationState::LoggedOff)
+                                          : std::nullopt;
+    }
+    return AfterFailure(progress, statusCode);
 }
 
 }  // namespace
 
-std::optional<RegistrationState> NextRegistrationState(RegistrationState current, bool disabling,
+std::optional<RegistrationState> NextRegistrationState(const RegistrationProgress& progress,
                                                        linphone::RegistrationState engine,
                                                        int statusCode) {
-    if (disabling) {
+    const RegistrationState current = progress.current;
+    if (progress.disabling) {
         const bool ended = engine == linphone::RegistrationState::Cleared ||
                            engine == linphone::RegistrationState::Failed;
         return ended && current == RegistrationState::Unregistering
@@ -41,8 +58,9 @@ std::optional<RegistrationState> NextRegistrationState(RegistrationState current
         case linphone::RegistrationState::Cleared:
             return IsActive(current) ? std::optional(RegistrationState::LoggedOff) : std::nullopt;
         case linphone::RegistrationState::Failed:
-        case linphone::RegistrationState::None:  // the engine gave up after a failed refresh
-            return AfterFailure(current, statusCode);
+            return AfterFailure(progress, statusCode);
+        case linphone::RegistrationState::None:
+            return AfterGivingUp(progress, statusCode);
         default:
             return std::nullopt;
     }

@@ -5,11 +5,21 @@
 
 #include "platform/rtc/rtc_types.h"
 
+// Where a profile's registration stands, as far as the rules below need to know.
+struct RegistrationProgress {
+    rtc::RegistrationState current = rtc::RegistrationState::NotRegistered;
+    bool disabling = false;       // the user asked to unregister
+    bool registeredOnce = false;  // the registrar accepted this profile since it was enabled
+};
+
 // The registration state the dialer is told after the engine's registration of a profile
 // changed, or nothing when the change tells it nothing new (a refresh of a registration that
-// stands). `disabling` is set once the user asked to unregister.
-std::optional<rtc::RegistrationState> NextRegistrationState(rtc::RegistrationState current,
-                                                            bool disabling,
+// stands, another failed attempt to win back a lost one).
+//
+// A registration that stood and is lost because the registrar went silent or failed is not
+// given up: the dialer is told it is registering again while the engine keeps retrying, and
+// registered once the registrar answers again. A refusal of the credentials ends it.
+std::optional<rtc::RegistrationState> NextRegistrationState(const RegistrationProgress& progress,
                                                             linphone::RegistrationState engine,
                                                             int statusCode);
 
