@@ -10,19 +10,25 @@ using namespace std::chrono_literals;
 
 namespace {
 
-EnginePlatform MakeEngine(const QString& stateDirectory) {
+EnginePlatform MakeEngine(const QString& stateDirectory,
+                          const std::function<void(EngineOptions&)>& adjust) {
     EngineOptions options;
     options.stateDirectory = stateDirectory;
     options.soundsDirectory = SoundsDirectory();
     options.registrationTimeout = 10s;
+    if (adjust) {
+        adjust(options);
+    }
     return MakeLinphonePlatform(options);
 }
 
 }  // namespace
 
-RealEngineWindowTest::RealEngineWindowTest()
+RealEngineWindowTest::RealEngineWindowTest() : RealEngineWindowTest(nullptr) {}
+
+RealEngineWindowTest::RealEngineWindowTest(const std::function<void(EngineOptions&)>& adjust)
     : accountService(CannedHttpAnswer{"<credit>12.50</credit><currency>USD</currency>"}),
-      engine(MakeEngine(engineState.path())),
+      engine(MakeEngine(engineState.path(), adjust)),
       http(2000ms, 5000ms) {}
 
 void RealEngineWindowTest::StartWindow(const QString& user, const QString& password,

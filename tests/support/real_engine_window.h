@@ -20,6 +20,8 @@
 class RealEngineWindowTest : public ::testing::Test {
   protected:
     RealEngineWindowTest();
+    // The same on an engine whose options `adjust` changes (shorter timers, say).
+    explicit RealEngineWindowTest(const std::function<void(EngineOptions&)>& adjust);
 
     // Builds the window, starts it up and fills in the credentials for `registrar`.
     void StartWindow(const QString& user, const QString& password, const QString& registrar);

@@ -77,7 +77,7 @@ bool SippProcess::Start() {
 }
 
 bool SippProcess::TryStart() {
-    port_ = FreeLoopbackUdpPort();
+    port_ = options_.port != 0 ? options_.port : FreeLoopbackUdpPort();
     if (port_ == 0 || !workDirectory_.isValid()) {
         return false;
     }
@@ -101,6 +101,7 @@ bool SippProcess::TryStart() {
     for (const auto& [name, value] : options_.keys) {
         arguments << "-key" << name << value;
     }
+    arguments << options_.extraArguments;
     if (options_.calls > 0) {
         arguments << "-m" << QString::number(options_.calls);
     }

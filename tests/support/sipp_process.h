@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <chrono>
 #include <memory>
@@ -15,6 +16,8 @@ struct SippOptions {
     QList<QPair<QString, QString>> keys;  // [name] in the scenario becomes the value
     QString remote;                       // "127.0.0.1:port" to send to; empty for a server
     int calls = 0;                        // end after so many calls; 0: run until stopped
+    quint16 port = 0;                     // the SIP port to listen on; 0: a free one
+    QStringList extraArguments;           // further SIPp options, e.g. {"-rtp_echo"}
     std::chrono::seconds bound{90};       // SIPp is killed when it runs longer than this
 };
 

@@ -1,0 +1,52 @@
+#include "hostile/hostile_sip.h"
+
+SippOptions HostileSipTest::Scenario(const QString& name) {
+    SippOptions options;
+    options.scenario = SippProcess::Scenario(name);
+    options.keys = {{"rtp_port", QString::number(FreeLoopbackUdpPort())}};
+    return options;
+}
+
+SippOptions HostileSipTest::CallerScenario(const QString& name) const {
+    SippOptions options = Scenario(name);
+    options.remote = QStringLiteral("127.0.0.1:%1").arg(EngineSipPort());
+    options.calls = 1;
+    return options;
+}
+
+void HostileSipTest::RegisterAt(const SippProcess& registrar) {
+    StartWindow("alice", "secret", registrar.Address());
+    Click(ctl::kRegisterButton);
+    ASSERT_TRUE(WaitFor([&] { return Text(ctl::kStatusLabel) == "Ready to call..."; }))
+        << Text(ctl::kStatusLabel).toStdString() << registrar.Diagnostics();
+    platform.journal.Clear();  // what start-up showed (a machine without a sound card, say)
+}
+
+void HostileSipTest::RegisterAgainAt(const SippProcess& provider) {
+    window->SetText(ctl::kSipDomainEdit, provider.Address());
+    Click(ctl::kRegisterButton);
+    ASSERT_TRUE(WaitFor([&] { return Text(ctl::kStatusLabel) == "Ready to call..."; }))
+        << Text(ctl::kStatusLabel).toStdString() << provider.Diagnostics();
+    EXPECT_EQ(window->state.isRegistered, 1);
+}
+
+void HostileSipTest::ExpectNoCallInProgress() {
+    const DialerState& state = window->state;
+    EXPECT_EQ(state.callConnected, 0);
+    EXPECT_EQ(state.incomingPending, 0);
+    EXPECT_EQ(state.outgoingInProgress, 0);
+    EXPECT_FALSE(window->IsTimerRunning(ctl::kDurationTimerId));
+    EXPECT_TRUE(Text(ctl::kDurationLabel).isEmpty());
+}
+
+void HostileSipTest::PlaceAndEndACall(const SippProcess& provider) {
+    window->SetText(ctl::kNumberEdit, "5551234");
+    Click(ctl::kPickupButton);
+    ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == "Connected..."; }))
+        << Text(ctl::kCallStatusLabel).toStdString() << provider.Diagnostics();
+    EXPECT_EQ(window->state.callConnected, 1);
+    Click(ctl::kHangupLoggedInButton);
+    ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == "Call Disconnected..."; }))
+        << Text(ctl::kCallStatusLabel).toStdString() << provider.Diagnostics();
+    ExpectNoCallInProgress();
+}
