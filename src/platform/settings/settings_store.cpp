@@ -23,7 +23,9 @@ bool EnsurePrivateFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
+        // Created private: a file made with the usual permissions and restricted afterwards
+        // could be opened by another user in between, and read once the password is in it.
+        if (!file.open(QIODevice::WriteOnly, kOwnerOnly)) {
             return false;
         }
         file.close();
