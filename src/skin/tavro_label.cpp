@@ -3,6 +3,9 @@
 #include <QMouseEvent>
 
 CTavroLabel::CTavroLabel(const QString& text, bool notify, QWidget* parent) : QLabel(text, parent) {
+    // The labels show what others sent (the caller's number, the account service's balance):
+    // as the characters it is, never as markup that would draw images or reshape the window.
+    setTextFormat(Qt::PlainText);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents, !notify);

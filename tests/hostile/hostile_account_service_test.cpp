@@ -94,6 +94,10 @@ TEST_P(HostileAccountService, TheQueryEndsWithinItsTimeOutShowingOnlyItsOwnMessa
     EXPECT_EQ(Boxes(), expectedBoxes);
     EXPECT_EQ(Text(ctl::kBalanceLabel), GetParam().balance.value_or(kEarlierBalance));
     EXPECT_EQ(Text(ctl::kStatusLabel), "Ready to call...");
+    // Whatever the service sent is shown as the characters it is, never as markup.
+    const auto* label = window->ControlAs<QLabel>(ctl::kBalanceLabel);
+    EXPECT_GE(label->sizeHint().width(),
+              label->fontMetrics().horizontalAdvance(Text(ctl::kBalanceLabel)));
 }
 
 const QStringList kNoResponse{"Error in OpenURL"};
@@ -122,6 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
             "RedirectLoop",
             CannedHttpAnswer{.status = "302 Found", .extraHeaders = {"Location: /customer/again"}},
             kNoResponse, std::nullopt},
+        HostileService{"MarkupInTheAnswer",
+                       CannedHttpAnswer{.body = "<credit><img src=\"x.png\"><font size=\"7\">"
+                                                "99</font></credit><currency>USD</currency>"},
+                       {},
+                       "Balance:<img src=\"x.png\"><font size=\"7\">99</font> USD"},
         HostileService{"ServerErrorPage",
                        CannedHttpAnswer{.body = "<html><body><h1>Internal Server Error</h1>"
                                                 "</body></html>",

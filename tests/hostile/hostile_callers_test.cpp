@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <chrono>
 
 #include "hostile/hostile_sip.h"
@@ -10,7 +11,8 @@ using namespace std::chrono_literals;
 struct HostileCaller {
     const char* name;
     const char* scenario;
-    bool announced;  // the window shows "Incoming...555" (and the test answers)
+    bool announced;              // the window shows the incoming call (and the test answers)
+    const char* caller = "555";  // the caller as the window shows it
 };
 
 void PrintTo(const HostileCaller& caller, std::ostream* out) {
@@ -28,8 +30,12 @@ TEST_P(HostileCallers, TheCallEndsCleanlyAndTheNextCallGoesThrough) {
     ASSERT_TRUE(caller.Start()) << caller.Diagnostics();
 
     if (GetParam().announced) {
-        ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == "Incoming...555"; }))
+        const QString announcement = QStringLiteral("Incoming...555");
+        ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == announcement; }))
             << Text(ctl::kCallStatusLabel).toStdString() << caller.Diagnostics();
+        // The caller's name is shown as the characters it is, never as markup.
+        const auto* label = window->ControlAs<QLabel>(ctl::kCallStatusLabel);
+        EXPECT_GE(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(announcement));
         Click(ctl::kPickupButton);
     }
     EXPECT_TRUE(caller.WaitForExit(60s)) << caller.Diagnostics();
@@ -49,15 +55,16 @@ TEST_P(HostileCallers, TheCallEndsCleanlyAndTheNextCallGoesThrough) {
 
 INSTANTIATE_TEST_SUITE_P(
     Callers, HostileCallers,
-    ::testing::Values(HostileCaller{"MalformedSdp", "caller_malformed_sdp.xml", false},
-                      HostileCaller{"NoSdp", "caller_without_sdp.xml", true},
-                      HostileCaller{"UnknownCodecOnly", "caller_unknown_codec.xml", false},
-                      HostileCaller{"GiantHeaders", "caller_giant_headers.xml", true},
-                      HostileCaller{"ByeBeforeAck", "caller_bye_before_ack.xml", true},
-                      HostileCaller{"CancelCrossingTheAnswer", "caller_cancel_crossing_answer.xml",
-                                    true},
-                      HostileCaller{"PutsTheCallOnHold", "caller_holds.xml", true},
-                      HostileCaller{"UnknownMethodInTheCall", "caller_unknown_method.xml", true}),
+    ::testing::Values(
+        HostileCaller{"MalformedSdp", "caller_malformed_sdp.xml", false},
+        HostileCaller{"NoSdp", "caller_without_sdp.xml", true},
+        HostileCaller{"UnknownCodecOnly", "caller_unknown_codec.xml", false},
+        HostileCaller{"GiantHeaders", "caller_giant_headers.xml", true},
+        HostileCaller{"ByeBeforeAck", "caller_bye_before_ack.xml", true},
+        HostileCaller{"CancelCrossingTheAnswer", "caller_cancel_crossing_answer.xml", true},
+        HostileCaller{"PutsTheCallOnHold", "caller_holds.xml", true},
+        HostileCaller{"UnknownMethodInTheCall", "caller_unknown_method.xml", true},
+        HostileCaller{"MarkupAsItsName", "caller_markup_name.xml", true, "<b>555</b>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
