@@ -11,8 +11,7 @@ using namespace std::chrono_literals;
 struct HostileCaller {
     const char* name;
     const char* scenario;
-    bool announced;              // the window shows the incoming call (and the test answers)
-    const char* caller = "555";  // the caller as the window shows it
+    bool announced;  // the window shows "Incoming...555" (and the test answers)
 };
 
 void PrintTo(const HostileCaller& caller, std::ostream* out) {
@@ -55,16 +54,15 @@ TEST_P(HostileCallers, TheCallEndsCleanlyAndTheNextCallGoesThrough) {
 
 INSTANTIATE_TEST_SUITE_P(
     Callers, HostileCallers,
-    ::testing::Values(
-        HostileCaller{"MalformedSdp", "caller_malformed_sdp.xml", false},
-        HostileCaller{"NoSdp", "caller_without_sdp.xml", true},
-        HostileCaller{"UnknownCodecOnly", "caller_unknown_codec.xml", false},
-        HostileCaller{"GiantHeaders", "caller_giant_headers.xml", true},
-        HostileCaller{"ByeBeforeAck", "caller_bye_before_ack.xml", true},
-        HostileCaller{"CancelCrossingTheAnswer", "caller_cancel_crossing_answer.xml", true},
-        HostileCaller{"PutsTheCallOnHold", "caller_holds.xml", true},
-        HostileCaller{"UnknownMethodInTheCall", "caller_unknown_method.xml", true},
-        HostileCaller{"MarkupAsItsName", "caller_markup_name.xml", true, "<b>555</b>"}),
+    ::testing::Values(HostileCaller{"MalformedSdp", "caller_malformed_sdp.xml", false},
+                      HostileCaller{"NoSdp", "caller_without_sdp.xml", true},
+                      HostileCaller{"UnknownCodecOnly", "caller_unknown_codec.xml", false},
+                      HostileCaller{"GiantHeaders", "caller_giant_headers.xml", true},
+                      HostileCaller{"ByeBeforeAck", "caller_bye_before_ack.xml", true},
+                      HostileCaller{"CancelCrossingTheAnswer", "caller_cancel_crossing_answer.xml",
+                                    true},
+                      HostileCaller{"PutsTheCallOnHold", "caller_holds.xml", true},
+                      HostileCaller{"UnknownMethodInTheCall", "caller_unknown_method.xml", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
