@@ -19,6 +19,8 @@ constexpr milliseconds kIdlePeriod{500};
 constexpr milliseconds kUnwatchedIdlePeriod{100};
 // How long a request or a message may leave a transaction open that no state shows.
 constexpr milliseconds kLinger{1000};
+// Messages that arrive together are taken in one go, up to this many iterations.
+constexpr int kMostIterationsAtOnce = 4;
 
 bool IsEstablished(linphone::Call::State state) {
     return state == linphone::Call::State::StreamsRunning ||
@@ -71,7 +73,14 @@ void CoreIterationDriver::Work() {
     if (stopped_) {
         return;
     }
-    core_->iterate();
+    // A provider's ringing and answer often arrive together: the answer is acknowledged before
+    // the dialer reacts to the ringing.
+    for (int round = 0; round < kMostIterationsAtOnce; ++round) {
+        core_->iterate();
+        if (!sipSocket_ || !IsReadable(static_cast<int>(sipSocket_->socket()))) {
+            break;
+        }
+    }
     const auto calls = core_->getCalls();
     if (calls.empty() == callsPresent_) {
         callsPresent_ = !calls.empty();

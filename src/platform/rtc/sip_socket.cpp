@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <cstdlib>
 
@@ -53,4 +54,9 @@ int FindUdpSocketBoundTo(int port) {
     }
     ::closedir(descriptors);
     return found;
+}
+
+bool IsReadable(int descriptor) {
+    pollfd watched{descriptor, POLLIN, 0};
+    return ::poll(&watched, 1, 0) == 1 && (watched.revents & POLLIN) != 0;
 }

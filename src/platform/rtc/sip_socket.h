@@ -6,3 +6,6 @@ int FindUdpSocketBoundTo(int port);
 
 // Whether `descriptor` is a UDP socket bound to local `port`.
 bool IsUdpSocketBoundTo(int descriptor, int port);
+
+// Whether a datagram waits to be read on `descriptor`.
+bool IsReadable(int descriptor);
