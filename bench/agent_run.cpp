@@ -1,0 +1,288 @@
+#include "agent_run.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "dialer_options.h"
+#include "process_probe.h"
+#include "sip_trace.h"
+#include "support/sipp_process.h"
+#include "wall_clock.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kNumber = QStringLiteral("5551234");
+const QString kUser = QStringLiteral("alice");
+const QString kPassword = QStringLiteral("s3cret");
+constexpr std::chrono::milliseconds kRegistrationBound = 30s;
+constexpr std::chrono::milliseconds kCallStepBound = 30s;
+constexpr std::chrono::milliseconds kQuitBound = 15s;
+
+double Millis(qint64 micros) {
+    return static_cast<double>(micros) / 1000.0;
+}
+
+class AgentRun {
+  public:
+    AgentRun(const UserAgent& agent, const RunSettings& settings)
+        : agent_(agent), settings_(settings) {}
+    ~AgentRun() { EndAgent(); }
+
+    RunFigures Measure();
+
+  private:
+    bool StartProvider();
+    bool StartAgent();
+    void MeasureIdle();
+    void MeasureOneCall();
+    void MeasureShortCalls();
+    void CollectCallFigures();
+
+    bool PlaceCall();
+    bool EndCall();
+    double CpuPercentOver(std::chrono::seconds window);
+    void ReadAgentOutput();
+    const std::vector<CallMoments>& Calls();
+    bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds bound);
+    void Problem(const QString& what) { figures_.problems << what; }
+    void EndAgent();
+
+    const UserAgent& agent_;
+    const RunSettings& settings_;
+    QTemporaryDir work_;
+    std::unique_ptr<SippProcess> provider_;
+    QProcess process_;
+    qint64 spawned_ = 0;
+    std::vector<qint64> dialMoments_;
+    std::vector<qint64> hangUpMoments_;
+    int dialsFailed_ = 0;
+    QByteArray unreadOutput_;
+    int traceSize_ = -1;
+    std::vector<CallMoments> calls_;
+    RunFigures figures_;
+};
+
+RunFigures AgentRun::Measure() {
+    if (!StartProvider() || !StartAgent()) {
+        return figures_;
+    }
+    std::optional<qint64> registered;
+    WaitFor(
+        [&] {
+            registered = FirstRegistrationGranted(ParseSippTrace(provider_->Messages()));
+            return registered.has_value() || process_.state() == QProcess::NotRunning;
+        },
+        kRegistrationBound);
+    if (!registered) {
+        Problem(QStringLiteral("did not register"));
+        return figures_;
+    }
+    figures_.startToRegisteredMs = Millis(*registered - spawned_);
+    MeasureIdle();
+    MeasureOneCall();
+    MeasureShortCalls();
+    EndAgent();
+    CollectCallFigures();
+    return figures_;
+}
+
+bool AgentRun::StartProvider() {
+    SippOptions options;
+    options.scenario = QStringLiteral(NORVEXA_BENCH_SCENARIOS "/provider.xml");
+    options.keys = {{"user", kUser},
+                    {"password", kPassword},
+                    {"rtp_port", QString::number(FreeLoopbackUdpPort())}};
+    const auto windows = settings_.idleWindow + settings_.callWindow + 4 * settings_.settle;
+    options.bound = std::chrono::duration_cast<std::chrono::seconds>(windows + 120s +
+                                                                     settings_.shortCalls * 10s);
+    provider_ = std::make_unique<SippProcess>(options);
+    if (!provider_->Start()) {
+        Problem(QStringLiteral("SIPp did not start: ") +
+                QString::fromStdString(provider_->Diagnostics()));
+        return false;
+    }
+    return true;
+}
+
+bool AgentRun::StartAgent() {
+    if (settings_.keepWorkDirectories) {
+        work_.setAutoRemove(false);
+        std::fprintf(stderr, "  %s works in %s\n", qPrintable(agent_.Name()),
+                     qPrintable(work_.path()));
+    }
+    agent_.Prepare(
+        AgentSetup{work_.path(), provider_->Address(), kUser, kPassword, settings_.accountService},
+        process_);
+    if (agent_.ReportsItsOwnMoments()) {
+        QObject::connect(&process_, &QProcess::readyReadStandardOutput,
+                         [this] { ReadAgentOutput(); });
+    } else {
+        process_.setStandardOutputFile(work_.filePath("output.log"));
+    }
+    process_.setStandardErrorFile(work_.filePath("errors.log"));
+    spawned_ = WallMicros();
+    process_.start();
+    if (!process_.waitForStarted(10000)) {
+        Problem(QStringLiteral("could not start: ") + process_.errorString());
+        return false;
+    }
+    return true;
+}
+
+void AgentRun::MeasureIdle() {
+    QTest::qWait(static_cast<int>(std::chrono::milliseconds(settings_.settle).count()));
+    figures_.idleCpuPercent = CpuPercentOver(settings_.idleWindow);
+    const MemoryUse memory = ReadMemoryUse(process_.processId());
+    figures_.residentIdleKiB = static_cast<double>(memory.residentKiB);
+    figures_.anonymousIdleKiB = static_cast<double>(memory.anonymousKiB);
+    figures_.processes = memory.processes;
+}
+
+void AgentRun::MeasureOneCall() {
+    if (!PlaceCall()) {
+        return;
+    }
+    // The call settles (media threads started) before its CPU is measured.
+    QTest::qWait(1000);
+    figures_.callCpuPercent = CpuPercentOver(settings_.callWindow);
+    EndCall();
+}
+
+void AgentRun::MeasureShortCalls() {
+    if (figures_.problems.size() > 0) {
+        return;
+    }
+    QTest::qWait(static_cast<int>(std::chrono::milliseconds(settings_.settle).count()));
+    const MemoryUse before = ReadMemoryUse(process_.processId());
+    const std::size_t callsBefore = Calls().size();
+    for (int call = 0; call < settings_.shortCalls; ++call) {
+        if (!PlaceCall() || !EndCall()) {
+            break;
+        }
+    }
+    QTest::qWait(static_cast<int>(std::chrono::milliseconds(settings_.settle).count()));
+    const MemoryUse after = ReadMemoryUse(process_.processId());
+    figures_.residentGrowthKiB = static_cast<double>(after.residentKiB - before.residentKiB);
+    for (std::size_t index = callsBefore; index < Calls().size(); ++index) {
+        figures_.shortCallsCompleted += Calls()[index].Completed() ? 1 : 0;
+    }
+}
+
+bool AgentRun::PlaceCall() {
+    const std::size_t call = dialMoments_.size();
+    const int failedBefore = dialsFailed_;
+    if (!agent_.ReportsItsOwnMoments()) {
+        dialMoments_.push_back(WallMicros());
+    }
+    process_.write(agent_.DialCommand(kNumber, provider_->Address()));
+    const bool answered = WaitFor(
+        [&] {
+            return dialsFailed_ > failedBefore ||
+                   (dialMoments_.size() > call && Calls().size() > call && Calls()[call].ack);
+        },
+        kCallStepBound);
+    if (!answered || dialsFailed_ > failedBefore) {
+        Problem(QStringLiteral("call %1 was not set up").arg(call + 1));
+        return false;
+    }
+    return true;
+}
+
+bool AgentRun::EndCall() {
+    const std::size_t call = hangUpMoments_.size();
+    if (!agent_.ReportsItsOwnMoments()) {
+        hangUpMoments_.push_back(WallMicros());
+    }
+    process_.write(agent_.HangUpCommand());
+    if (!WaitFor([&] { return Calls().size() > call && Calls()[call].byeOk; }, kCallStepBound)) {
+        Problem(QStringLiteral("call %1 was not hung up").arg(call + 1));
+        return false;
+    }
+    return true;
+}
+
+void AgentRun::CollectCallFigures() {
+    const std::vector<CallMoments>& calls = Calls();
+    for (std::size_t index = 0; index < calls.size(); ++index) {
+        const CallMoments& call = calls[index];
+        if (index < dialMoments_.size() && call.invite) {
+            figures_.dialToInviteMs.push_back(Millis(call.invite - dialMoments_[index]));
+        }
+        if (call.ok && call.ack) {
+            figures_.okToAckMs.push_back(Millis(call.ack - call.ok));
+        }
+        if (index < hangUpMoments_.size() && call.bye) {
+            figures_.hangUpToByeMs.push_back(Millis(call.bye - hangUpMoments_[index]));
+        }
+    }
+}
+
+double AgentRun::CpuPercentOver(std::chrono::seconds window) {
+    const ThreadCpu before = ReadThreadCpu(process_.processId());
+    const qint64 start = WallMicros();
+    QTest::qWait(static_cast<int>(std::chrono::milliseconds(window).count()));
+    const ThreadCpu after = ReadThreadCpu(process_.processId());
+    const qint64 elapsed = WallMicros() - start;
+    return static_cast<double>(CpuBetween(before, after)) / static_cast<double>(elapsed) / 10.0;
+}
+
+void AgentRun::ReadAgentOutput() {
+    unreadOutput_.append(process_.readAllStandardOutput());
+    for (qsizetype end = unreadOutput_.indexOf('\n'); end >= 0; end = unreadOutput_.indexOf('\n')) {
+        const QList<QByteArray> words = unreadOutput_.left(end).trimmed().split(' ');
+        unreadOutput_.remove(0, end + 1);
+        const QByteArray what = words.value(0);
+        const qint64 moment = words.value(1).toLongLong();
+        if (what == dialer_report::kDialled) {
+            dialMoments_.push_back(moment);
+            figures_.previewMs.push_back(words.value(2).toDouble());
+        } else if (what == dialer_report::kDialFailed) {
+            ++dialsFailed_;
+        } else if (what == dialer_report::kHungUp) {
+            hangUpMoments_.push_back(moment);
+        } else if (what == dialer_report::kPainted) {
+            figures_.startToPaintedMs = Millis(moment - spawned_);
+        } else if (what == dialer_report::kInitialised) {
+            figures_.startToInitialisedMs = Millis(moment - spawned_);
+        }
+    }
+}
+
+const std::vector<CallMoments>& AgentRun::Calls() {
+    const QString text = provider_->Messages();
+    if (text.size() != traceSize_) {
+        traceSize_ = static_cast<int>(text.size());
+        calls_ = CallsInTrace(ParseSippTrace(text));
+    }
+    return calls_;
+}
+
+bool AgentRun::WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds bound) {
+    return QTest::qWaitFor(condition, static_cast<int>(bound.count()));
+}
+
+void AgentRun::EndAgent() {
+    if (process_.state() == QProcess::NotRunning) {
+        return;
+    }
+    process_.write(agent_.QuitCommand());
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(static_cast<int>(kQuitBound.count()))) {
+        Problem(QStringLiteral("did not quit; killed"));
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+}  // namespace
+
+RunFigures MeasureOneRun(const UserAgent& agent, const RunSettings& settings) {
+    AgentRun run(agent, settings);
+    return run.Measure();
+}

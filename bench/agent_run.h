@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QStringList>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "platform/provider_config.h"
+#include "user_agents.h"
+
+struct RunSettings {
+    int shortCalls = 50;
+    std::chrono::seconds idleWindow{10};  // CPU is measured over this long when idle
+    std::chrono::seconds callWindow{10};  // and over this long in a call
+    std::chrono::seconds settle{3};       // left to the agent after start-up and calls
+    WebEndpoint accountService;           // the dialer's balance service, on 127.0.0.1
+    bool keepWorkDirectories = false;     // keep each agent's files and output for a look
+};
+
+// The figures of one run of one user agent, from SIPp's trace and /proc; a figure the run
+// could not take stays empty, and the reason is in `problems`.
+struct RunFigures {
+    std::optional<double> startToRegisteredMs;
+    std::optional<double> startToPaintedMs;      // the dialer's window first drawn
+    std::optional<double> startToInitialisedMs;  // the dialer's start-up sequence done
+    std::optional<double> residentIdleKiB;
+    std::optional<double> anonymousIdleKiB;
+    std::optional<double> idleCpuPercent;
+    std::optional<double> callCpuPercent;
+    std::optional<double> residentGrowthKiB;  // over the short calls
+    std::vector<double> dialToInviteMs;       // one per call
+    std::vector<double> okToAckMs;
+    std::vector<double> hangUpToByeMs;
+    std::vector<double> previewMs;  // the dialer's tone preview, Pickup to dial
+    int shortCallsCompleted = 0;
+    int processes = 0;  // processes of the program when idle
+    QStringList problems;
+};
+
+// Starts a provider (SIPp) and the agent, lets the agent register at start-up, then measures
+// it idle, in one call, and over `shortCalls` short calls, and ends both.
+RunFigures MeasureOneRun(const UserAgent& agent, const RunSettings& settings);

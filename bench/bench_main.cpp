@@ -1,0 +1,91 @@
+// The benchmark: the dialer (its real window on its real engine, driven through its buttons)
+// and, where installed, baresip and linphonec, each registered with SIPp on 127.0.0.1, idle,
+// in a call and over short calls; figures from SIPp's message trace and /proc. Run it with
+// tools/bench.sh; see --help.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+
+#include "agent_run.h"
+#include "report.h"
+#include "support/loopback_http_server.h"
+#include "user_agents.h"
+
+namespace {
+
+struct BenchOptions {
+    int runs = 5;
+    QStringList agents;
+    RunSettings settings;
+};
+
+std::optional<BenchOptions> ParseOptions(const QCoreApplication& app) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Measures the dialer beside baresip and linphonec against SIPp on 127.0.0.1.");
+    parser.addHelpOption();
+    const QCommandLineOption runs("runs", "Runs per user agent (5).", "n", "5");
+    const QCommandLineOption calls("calls", "Short calls per run (50).", "n", "50");
+    const QCommandLineOption idle("idle-seconds", "Idle CPU window (10).", "s", "10");
+    const QCommandLineOption call("call-seconds", "In-call CPU window (10).", "s", "10");
+    const QCommandLineOption agents("agents", "User agents to run (norvexa,baresip,linphonec).",
+                                    "list", "norvexa,baresip,linphonec");
+    const QCommandLineOption keep("keep", "Keep each run's files and the agents' output.");
+    parser.addOptions({runs, calls, idle, call, agents, keep});
+    parser.process(app);
+    BenchOptions options;
+    bool valid[4] = {};
+    options.runs = parser.value(runs).toInt(&valid[0]);
+    options.settings.shortCalls = parser.value(calls).toInt(&valid[1]);
+    options.settings.idleWindow = std::chrono::seconds(parser.value(idle).toInt(&valid[2]));
+    options.settings.callWindow = std::chrono::seconds(parser.value(call).toInt(&valid[3]));
+    options.agents = parser.value(agents).split(',', Qt::SkipEmptyParts);
+    options.settings.keepWorkDirectories = parser.isSet(keep);
+    if (!std::all_of(std::begin(valid), std::end(valid), [](bool ok) { return ok; }) ||
+        options.runs < 1 || options.settings.shortCalls < 0) {
+        return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const std::optional<BenchOptions> options = ParseOptions(app);
+    if (!options) {
+        std::fprintf(stderr, "invalid option value; see --help\n");
+        return 2;
+    }
+    LoopbackHttpServer accountService(
+        CannedHttpAnswer{"<credit>12.50</credit><currency>USD</currency>"});
+    RunSettings settings = options->settings;
+    settings.accountService = accountService.Endpoint();
+
+    const QString dialer =
+        QDir(QCoreApplication::applicationDirPath()).filePath("norvexa-bench-dialer");
+    std::vector<std::unique_ptr<UserAgent>> agents;
+    std::vector<AgentResults> results;
+    for (auto& agent : AllUserAgents(dialer)) {
+        if (!options->agents.contains(agent->Name())) {
+            continue;
+        }
+        if (!agent->Installed()) {
+            std::fprintf(stderr, "%s is not installed: left out\n", qPrintable(agent->Name()));
+            continue;
+        }
+        results.push_back(AgentResults{agent->Name(), {}});
+        agents.push_back(std::move(agent));
+    }
+    // The agents take turns run by run, so that a busy moment of the machine falls on all.
+    for (int run = 1; run <= options->runs; ++run) {
+        for (std::size_t index = 0; index < agents.size(); ++index) {
+            std::fprintf(stderr, "run %d/%d: %s...\n", run, options->runs,
+                         qPrintable(agents[index]->Name()));
+            results[index].runs.push_back(MeasureOneRun(*agents[index], settings));
+        }
+    }
+    PrintReport(results, settings);
+    return 0;
+}

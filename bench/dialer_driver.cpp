@@ -1,0 +1,128 @@
+#include "dialer_driver.h"
+
+#include <unistd.h>
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <cstdio>
+
+#include "dialer_options.h"
+#include "mainwindow/control_ids.h"
+#include "mainwindow/tavro_softphone_dlg.h"
+#include "wall_clock.h"
+
+namespace {
+
+constexpr int kReadyToCallBoundMs = 30000;
+
+}  // namespace
+
+void Report(const char* what, qint64 micros, const QString& more) {
+    std::printf("%s %lld%s%s\n", what, static_cast<long long>(micros), more.isEmpty() ? "" : " ",
+                qPrintable(more));
+    std::fflush(stdout);
+}
+
+DialerDriver::DialerDriver(CTavroSoftPhoneDlg& window, LoggingInDialogs& dialogs,
+                           PauseNotingClock& clock)
+    : window_(window),
+      dialogs_(dialogs),
+      clock_(clock),
+      input_(STDIN_FILENO, QSocketNotifier::Read) {
+    window_.installEventFilter(this);
+    connect(&window_, &CTavroSoftPhoneDlg::initialised, this, &DialerDriver::OnInitialised);
+    connect(&input_, &QSocketNotifier::activated, this, &DialerDriver::ReadCommands);
+}
+
+bool DialerDriver::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        Report(dialer_report::kPainted, WallMicros());
+    }
+    return false;
+}
+
+void DialerDriver::OnInitialised() {
+    Report(dialer_report::kInitialised, WallMicros());
+    // Without a sound card the start-up does not ask for the login: the user presses LOGIN.
+    if (dialogs_.LoginsAnswered() == 0) {
+        Press(ctl::kLoginButton);
+    }
+}
+
+void DialerDriver::ReadCommands() {
+    char buffer[256];
+    const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (count <= 0) {
+        // The benchmark went away: end as the close button does.
+        input_.setEnabled(false);
+        window_.OnClose();
+        return;
+    }
+    unread_.append(buffer, count);
+    // A command may wait for the window; commands that arrive meanwhile wait their turn.
+    input_.setEnabled(false);
+    for (qsizetype end = unread_.indexOf('\n'); end >= 0; end = unread_.indexOf('\n')) {
+        const QByteArray line = unread_.left(end).trimmed();
+        unread_.remove(0, end + 1);
+        Execute(line);
+    }
+    input_.setEnabled(true);
+}
+
+void DialerDriver::Execute(const QByteArray& line) {
+    if (line.startsWith("dial ")) {
+        Dial(QString::fromUtf8(line.mid(5)));
+    } else if (line == "hangup") {
+        HangUp();
+    } else if (line == "quit") {
+        window_.OnClose();
+    }
+}
+
+void DialerDriver::Dial(const QString& number) {
+    DialerState& state = window_.state;
+    // A user waits until the window shows it is registered and the last call has ended.
+    WaitUntil(
+        [&state] {
+            return state.isRegistered && !state.callConnected && !state.outgoingInProgress &&
+                   !state.incomingPending;
+        },
+        kReadyToCallBoundMs);
+    window_.SetText(ctl::kNumberEdit, number);
+    clock_.Forget();
+    const qint64 pressed = WallMicros();
+    Press(ctl::kPickupButton);
+    const qint64 previewEnd = clock_.LastPauseEnd();
+    if (previewEnd == 0 || !state.currentSession) {
+        Report(dialer_report::kDialFailed, WallMicros());
+        return;
+    }
+    Report(dialer_report::kDialled, previewEnd,
+           QString::number(static_cast<double>(previewEnd - pressed) / 1000.0, 'f', 1));
+}
+
+void DialerDriver::HangUp() {
+    const int button = window_.Control(ctl::kHangupLoggedInButton)->isVisible()
+                           ? ctl::kHangupLoggedInButton
+                           : ctl::kHangupButton;
+    Report(dialer_report::kHungUp, WallMicros());
+    Press(button);
+}
+
+void DialerDriver::Press(int controlId) {
+    if (auto* button = window_.ControlAs<QAbstractButton>(controlId)) {
+        button->click();
+    }
+}
+
+bool DialerDriver::WaitUntil(const std::function<bool()>& condition, int milliseconds) {
+    QElapsedTimer waited;
+    waited.start();
+    // Whatever makes the condition true arrives as an event: wait for events, not for time.
+    while (!condition() && waited.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return condition();
+}

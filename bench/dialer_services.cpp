@@ -1,0 +1,40 @@
+#include "dialer_services.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
+#include <cstdio>
+
+#include "data/dialog_ids.h"
+#include "wall_clock.h"
+
+void PauseNotingClock::Sleep(int milliseconds) {
+    clock_.Sleep(milliseconds);
+    lastPauseEnd_ = WallMicros();
+}
+
+void ReadAndClosedBoxes::ShowMessage(const QString& text, Icon /*icon*/) {
+    std::fprintf(stderr, "message box: %s\n", qPrintable(text));
+}
+
+void ReadAndClosedBoxes::ShowEngineError(const QString& text) {
+    std::fprintf(stderr, "engine error box: %s\n", qPrintable(text));
+}
+
+int LoggingInDialogs::Run(QDialog& dialog) {
+    if (qstrcmp(dialog.metaObject()->className(), "CLogin") != 0) {
+        return 0;
+    }
+    auto* user = dialog.findChild<QLineEdit*>(QString::number(login_ctl::kUserNameField));
+    auto* password = dialog.findChild<QLineEdit*>(QString::number(login_ctl::kPasswordField));
+    auto* login = dialog.findChild<QAbstractButton*>(QString::number(login_ctl::kLoginButton));
+    if (!user || !password || !login) {
+        return 0;
+    }
+    dialog.show();
+    user->setText(user_);
+    password->setText(password_);
+    login->click();
+    ++loginsAnswered_;
+    return dialog.result();
+}

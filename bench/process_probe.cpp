@@ -1,0 +1,94 @@
+#include "process_probe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+namespace {
+
+QByteArray ReadProcFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The parent of a process: the field after the command name in /proc/<pid>/stat (the name may
+// hold spaces and parentheses, so the fields are counted from its closing one).
+qint64 ParentOf(qint64 pid) {
+    const QByteArray stat = ReadProcFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    if (nameEnd < 0) {
+        return -1;
+    }
+    const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() : -1;
+}
+
+std::vector<qint64> ProgramProcesses(qint64 root) {
+    std::vector<qint64> members{root};
+    std::map<qint64, qint64> parents;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (numeric && pid != root) {
+            parents[pid] = ParentOf(pid);
+        }
+    }
+    // Descendants of descendants too, whatever order /proc lists them in.
+    for (std::size_t next = 0; next < members.size(); ++next) {
+        for (const auto& [pid, parent] : parents) {
+            if (parent == members[next]) {
+                members.push_back(pid);
+            }
+        }
+    }
+    return members;
+}
+
+qint64 StatusKiB(const QByteArray& status, const QByteArray& field) {
+    for (const QByteArray& line : status.split('\n')) {
+        if (line.startsWith(field + ':')) {
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+MemoryUse ReadMemoryUse(qint64 pid) {
+    MemoryUse use;
+    for (const qint64 member : ProgramProcesses(pid)) {
+        const QByteArray status = ReadProcFile(QStringLiteral("/proc/%1/status").arg(member));
+        if (status.isEmpty()) {
+            continue;
+        }
+        use.residentKiB += StatusKiB(status, "VmRSS");
+        use.anonymousKiB += StatusKiB(status, "RssAnon");
+        ++use.processes;
+    }
+    return use;
+}
+
+ThreadCpu ReadThreadCpu(qint64 pid) {
+    ThreadCpu threads;
+    for (const qint64 member : ProgramProcesses(pid)) {
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(member);
+        for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QByteArray schedstat = ReadProcFile(tasks + '/' + tid + "/schedstat");
+            if (!schedstat.isEmpty()) {
+                threads[tid.toLongLong()] = schedstat.split(' ').value(0).toLongLong();
+            }
+        }
+    }
+    return threads;
+}
+
+qint64 CpuBetween(const ThreadCpu& before, const ThreadCpu& after) {
+    qint64 used = 0;
+    for (const auto& [tid, nanos] : after) {
+        const auto earlier = before.find(tid);
+        used += nanos - (earlier == before.end() ? 0 : earlier->second);
+    }
+    return used;
+}

@@ -1,0 +1,208 @@
+#include "report.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+namespace {
+
+using Samples = std::vector<double>;
+using Sampler = std::function<Samples(const std::vector<RunFigures>&)>;
+
+struct Figure {
+    QString label;
+    Sampler samples;
+    int decimals;
+    std::optional<double> target;  // the dialer's median must not exceed it
+    QString unit;
+    bool needsEveryShortCall = false;  // met only when every short call of every run completed
+};
+
+Sampler PerRun(std::optional<double> RunFigures::*field, double scale = 1.0) {
+    return [field, scale](const std::vector<RunFigures>& runs) {
+        Samples samples;
+        for (const RunFigures& run : runs) {
+            if (run.*field) {
+                samples.push_back(*(run.*field) * scale);
+            }
+        }
+        return samples;
+    };
+}
+
+Sampler PerCall(std::vector<double> RunFigures::*field) {
+    return [field](const std::vector<RunFigures>& runs) {
+        Samples samples;
+        for (const RunFigures& run : runs) {
+            samples.insert(samples.end(), (run.*field).begin(), (run.*field).end());
+        }
+        return samples;
+    };
+}
+
+std::vector<Figure> Figures(int shortCalls) {
+    constexpr double kMiB = 1.0 / 1024.0;
+    return {
+        {"process start to registered", PerRun(&RunFigures::startToRegisteredMs), 1, 150, "ms"},
+        {"RSS idle, registered", PerRun(&RunFigures::residentIdleKiB, kMiB), 1, 70, "MiB"},
+        {"private (anonymous) RSS idle", PerRun(&RunFigures::anonymousIdleKiB, kMiB), 1, 15, "MiB"},
+        {"idle CPU, registered", PerRun(&RunFigures::idleCpuPercent), 3, 0.1, "% of a core"},
+        {"dial to INVITE at the far end", PerCall(&RunFigures::dialToInviteMs), 2, 3, "ms"},
+        {"200 OK to ACK", PerCall(&RunFigures::okToAckMs), 2, 10, "ms"},
+        {"hang-up to BYE", PerCall(&RunFigures::hangUpToByeMs), 2, 3, "ms"},
+        {"CPU in a PCMU call", PerRun(&RunFigures::callCpuPercent), 2, 1.5, "% of a core"},
+        {QStringLiteral("RSS growth over %1 short calls").arg(shortCalls),
+         PerRun(&RunFigures::residentGrowthKiB), 0, 200, "KiB", true},
+        {"start to window drawn (dialer)", PerRun(&RunFigures::startToPaintedMs), 1, {}, "ms"},
+        {"start to start-up sequence done (dialer)",
+         PerRun(&RunFigures::startToInitialisedMs),
+         1,
+         {},
+         "ms"},
+        {"tone preview, Pickup to dial (dialer)", PerCall(&RunFigures::previewMs), 1, {}, "ms"},
+    };
+}
+
+std::optional<double> Median(Samples samples) {
+    if (samples.empty()) {
+        return std::nullopt;
+    }
+    std::sort(samples.begin(), samples.end());
+    const std::size_t middle = samples.size() / 2;
+    return samples.size() % 2 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
+}
+
+QString Spread(const Samples& samples, int decimals) {
+    if (samples.empty()) {
+        return QStringLiteral("-");
+    }
+    const auto [lowest, highest] = std::minmax_element(samples.begin(), samples.end());
+    return QStringLiteral("%1 / %2 / %3")
+        .arg(*lowest, 0, 'f', decimals)
+        .arg(*Median(samples), 0, 'f', decimals)
+        .arg(*highest, 0, 'f', decimals);
+}
+
+QString Ratio(const Samples& ours, const Samples& theirs) {
+    const auto mine = Median(ours);
+    const auto other = Median(theirs);
+    if (!mine || !other) {
+        return QStringLiteral("-");
+    }
+    if (*other == 0.0) {
+        return *mine == 0.0 ? QStringLiteral("1.00") : QStringLiteral("inf");
+    }
+    return QString::number(*mine / *other, 'f', 2);
+}
+
+void PrintRow(const QStringList& cells, const std::vector<int>& widths) {
+    QString line;
+    for (int column = 0; column < cells.size(); ++column) {
+        line += cells[column].leftJustified(widths[column] + 2);
+    }
+    std::printf("%s\n", qPrintable(line.trimmed()));
+}
+
+bool AllShortCallsCompleted(const std::vector<RunFigures>& runs, int shortCalls) {
+    return !runs.empty() && std::all_of(runs.begin(), runs.end(), [shortCalls](const auto& run) {
+        return run.shortCallsCompleted == shortCalls;
+    });
+}
+
+void PrintTable(const std::vector<AgentResults>& results, const std::vector<Figure>& figures) {
+    QStringList header{QStringLiteral("figure (min / median / max)")};
+    for (const AgentResults& agent : results) {
+        header << agent.name;
+    }
+    for (std::size_t other = 1; other < results.size(); ++other) {
+        header << results[0].name + '/' + results[other].name;
+    }
+    std::vector<QStringList> rows{header};
+    for (const Figure& figure : figures) {
+        QStringList row{figure.label + " (" + figure.unit + ")"};
+        for (const AgentResults& agent : results) {
+            row << Spread(figure.samples(agent.runs), figure.decimals);
+        }
+        for (std::size_t other = 1; other < results.size(); ++other) {
+            row << Ratio(figure.samples(results[0].runs), figure.samples(results[other].runs));
+        }
+        rows.push_back(row);
+    }
+    std::vector<int> widths(header.size(), 0);
+    for (const QStringList& row : rows) {
+        for (int column = 0; column < row.size(); ++column) {
+            widths[column] = std::max(widths[column], static_cast<int>(row[column].size()));
+        }
+    }
+    for (const QStringList& row : rows) {
+        PrintRow(row, widths);
+    }
+}
+
+void PrintTargets(const AgentResults& dialer, const std::vector<Figure>& figures, int shortCalls) {
+    std::printf("\nTargets of the dialer (its median):\n");
+    for (const Figure& figure : figures) {
+        if (!figure.target) {
+            continue;
+        }
+        const auto median = Median(figure.samples(dialer.runs));
+        bool met = median && *median <= *figure.target;
+        QString condition =
+            QStringLiteral("%1 <= %2 %3").arg(figure.label).arg(*figure.target).arg(figure.unit);
+        if (figure.needsEveryShortCall) {
+            met = met && AllShortCallsCompleted(dialer.runs, shortCalls);
+            condition += QStringLiteral(", all %1 calls completed in every run").arg(shortCalls);
+        }
+        const QString measured =
+            median ? QString::number(*median, 'f', figure.decimals) + ' ' + figure.unit
+                   : QStringLiteral("not measured");
+        std::printf("  %-8s %s: %s\n", met ? "met" : "NOT MET", qPrintable(condition),
+                    qPrintable(measured));
+    }
+}
+
+void PrintProblems(const std::vector<AgentResults>& results, int shortCalls) {
+    for (const AgentResults& agent : results) {
+        for (std::size_t run = 0; run < agent.runs.size(); ++run) {
+            const RunFigures& figures = agent.runs[run];
+            QStringList problems = figures.problems;
+            if (figures.shortCallsCompleted != shortCalls) {
+                problems << QStringLiteral("%1 of %2 short calls completed")
+                                .arg(figures.shortCallsCompleted)
+                                .arg(shortCalls);
+            }
+            if (figures.processes > 1) {
+                problems << QStringLiteral("%1 processes (memory and CPU are their sum)")
+                                .arg(figures.processes);
+            }
+            if (!problems.isEmpty()) {
+                std::printf("  %s run %zu: %s\n", qPrintable(agent.name), run + 1,
+                            qPrintable(problems.join(QStringLiteral("; "))));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void PrintReport(const std::vector<AgentResults>& results, const RunSettings& settings) {
+    if (results.empty()) {
+        return;
+    }
+    const std::vector<Figure> figures = Figures(settings.shortCalls);
+    std::printf(
+        "\nNorvexa Softphone benchmark: %zu run(s) per agent against SIPp on 127.0.0.1; per run "
+        "%lld s idle, one call measured %lld s, %d short calls.\n"
+        "Moments from SIPp's message trace, memory from /proc/<pid>/status, CPU from "
+        "/proc/<pid>/task/*/schedstat.\n"
+        "Per-run figures over runs; latencies over every call of every run. Ratios: medians.\n\n",
+        results[0].runs.size(), static_cast<long long>(settings.idleWindow.count()),
+        static_cast<long long>(settings.callWindow.count()), settings.shortCalls);
+    PrintTable(results, figures);
+    PrintTargets(results[0], figures, settings.shortCalls);
+    std::printf("\nNotes:\n");
+    PrintProblems(results, settings.shortCalls);
+    std::fflush(stdout);
+}
