@@ -1,9 +1,11 @@
 #include "mainwindow/control_factory.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "skin/bitmap_button.h"
 #include "skin/bitmap_slider.h"
@@ -42,6 +44,11 @@ QWidget* CreateWidget(const ControlSpec& spec, QWidget* parent) {
             return CreateLabel(spec, true, parent);
         case ControlKind::Edit:
             return new CTavroEdit(parent);
+        case ControlKind::CentredEdit: {
+            auto* edit = new CTavroEdit(parent);
+            edit->setAlignment(Qt::AlignCenter);
+            return edit;
+        }
         case ControlKind::PasswordEdit: {
             auto* edit = new CTavroEdit(parent);
             edit->setEchoMode(QLineEdit::Password);
@@ -66,6 +73,24 @@ QWidget* CreateWidget(const ControlSpec& spec, QWidget* parent) {
             return CreatePicture(spec, parent);
     }
     return new QWidget(parent);
+}
+
+// The skin's fonts are given by the height of a whole line (ascent and descent) and an average
+// character width, as the labels under them were measured; a face's size names only its em.
+// Shrinks the em until a line fits the height, so no label cuts its descenders.
+void FitCellHeight(QFont& font, int cellHeight) {
+    font.setPixelSize(std::max(1, cellHeight));
+    while (font.pixelSize() > 1 && QFontMetricsF(font).height() > cellHeight) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+}
+
+// Narrows or widens the face to the average character width asked for.
+void FitAverageWidth(QFont& font, int averageWidth) {
+    const qreal natural = QFontMetricsF(font).averageCharWidth();
+    if (averageWidth > 0 && natural > 0) {
+        font.setStretch(std::clamp(qRound(100 * averageWidth / natural), 1, 4000));
+    }
 }
 
 }  // namespace
@@ -104,13 +129,15 @@ void SetControlText(QWidget* control, const QString& text) {
 
 QFont MakeSkinFont(const QString& face, int pixelHeight, int averageWidth, bool antialiased) {
     QFont font(face);
-    font.setPixelSize(pixelHeight);
-    font.setWeight(QFont::Thin);
+    // Asked for with the lightest weight, the skin's faces were drawn in their regular cut, the
+    // lightest they had; a face with a lighter cut here (DejaVu Sans ExtraLight, say) would
+    // leave the white status lines faint on the dark screen.
+    font.setWeight(QFont::Normal);
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
-    // The width is an average character width; stretch the face to approach it.
-    Q_UNUSED(averageWidth);
     font.setStyleStrategy(antialiased ? QFont::PreferAntialias : QFont::PreferDefault);
+    FitCellHeight(font, pixelHeight);
+    FitAverageWidth(font, averageWidth);
     return font;
 }

@@ -15,5 +15,6 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent);
 QString ControlText(const QWidget* control);
 void SetControlText(QWidget* control, const QString& text);
 
-// A font of the skin: the lightest weight, sized in pixels (height and average width).
+// A font of the skin: regular weight, sized in pixels: the height of a line (ascent and descent)
+// and the average character width.
 QFont MakeSkinFont(const QString& face, int pixelHeight, int averageWidth, bool antialiased);

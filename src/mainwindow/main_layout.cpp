@@ -27,7 +27,7 @@ const std::vector<ControlSpec>& MainWindowControls() {
         {kStatusLabel, K::Label, QStringLiteral("Registering"), QRect(32, 83, 220, 17), true},
         {kDurationLabel, K::Label, {}, QRect(120, 102, 140, 16), true},
         {kCallStatusLabel, K::Label, {}, QRect(42, 163, 203, 14), true},
-        {kNumberEdit, K::Edit, {}, QRect(42, 176, 203, 21), true},
+        {kNumberEdit, K::CentredEdit, {}, QRect(42, 176, 203, 21), true},
         {kMinimiseButton, K::BitmapButton, QStringLiteral("cmdMinimize"), QRect(209, 24, 17, 12),
          true},
         {kCloseButton, K::BitmapButton, QStringLiteral("cmdCross"), QRect(227, 24, 17, 12), true},

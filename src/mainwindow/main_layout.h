@@ -9,6 +9,7 @@ enum class ControlKind {
     Label,         // skinned label, lets clicks through
     NotifyLabel,   // skinned label that takes clicks
     Edit,          // skinned edit
+    CentredEdit,   // skinned edit with its text centred
     PasswordEdit,  // skinned edit with hidden text
     BitmapButton,  // owner-drawn button whose faces are named after its caption
     PlainButton,   // button without faces

@@ -7,6 +7,7 @@
 
 #include "data/login_dlg.h"
 #include "data/phone_book_dlg.h"
+#include "mainwindow/control_factory.h"
 #include "mainwindow/main_layout.h"
 #include "skin/bitmap_button.h"
 #include "skin/bitmap_slider.h"
@@ -146,6 +147,25 @@ TEST_F(SkinWindowTest, DialogsTakeTheirSkinsOutlineOpenCentredAndMoveFromTheirBa
         EXPECT_EQ(c.dialog->pos(), before + QPoint(-15, 25));
         c.dialog->hide();
     }
+}
+
+TEST(SkinFonts, FitTheLineHeightAndAverageWidthTheyAreAskedFor) {
+    const struct {
+        const char* face;
+        int height;
+        int width;
+    } cases[] = {{"ArialBlack", 16, 6}, {"Verdana", 13, 7}, {"Verdana", 12, 5}, {"Arial", 15, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face + std::to_string(c.height));
+        const QFont font = MakeSkinFont(QString::fromLatin1(c.face), c.height, c.width, true);
+        const QFontMetricsF metrics(font);
+        EXPECT_LE(metrics.height(), c.height);
+        EXPECT_GE(metrics.height(), c.height - 3);
+        EXPECT_NEAR(metrics.averageCharWidth(), c.width, 1.0);
+    }
+    // The balance fits the label the handset keeps for it.
+    const QFont balance = MakeSkinFont(QStringLiteral("ArialBlack"), 16, 6, false);
+    EXPECT_LE(QFontMetrics(balance).horizontalAdvance(QStringLiteral("Balance:125.00 USD")), 150);
 }
 
 // Runs the press in `place` and a move of (30, 20) from there; says whether the window moved.
