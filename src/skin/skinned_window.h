@@ -25,10 +25,6 @@ class SkinnedWindow : public QObject {
     // the pointer itself until the button is released.
     void StartBackgroundDrag(const QPoint& globalPressPoint);
 
-    bool ShapeBuilt() const { return shapeBuilt_; }
-    const QRegion& Shape() const { return shape_; }
-    QSize SkinSize() const { return skinSize_; }
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
