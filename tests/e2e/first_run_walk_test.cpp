@@ -56,7 +56,11 @@ class DemoProvider {
         caller_.setProcessEnvironment(environment_);
         caller_.start(kDemoScript, {"call"});
     }
-    bool WaitForCallerToFinish() { return caller_.waitForFinished(90000); }
+    bool CallerFinishedWell() {
+        const bool finished =
+            caller_.state() == QProcess::NotRunning || caller_.waitForFinished(90000);
+        return finished && caller_.exitStatus() == QProcess::NormalExit && caller_.exitCode() == 0;
+    }
 
   private:
     bool Run(const QStringList& arguments) {
@@ -172,6 +176,8 @@ TEST_F(FirstRunWalk, LogInCallSendDigitsAnswerReviewTheHistoryLogOffAndClose) {
     Click(ctl::kPickupButton);
     ASSERT_TRUE(WaitForText(ctl::kCallStatusLabel, "Connected..."))
         << Text(ctl::kCallStatusLabel).toStdString();
+    // A person presses keys once the call's audio flows, not in the instant it connects.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return farEnd.PacketCount() > 0; }, 30000));
     Click(ctl::kKeyFour);
     Click(ctl::kKeyPound);
     EXPECT_TRUE(QTest::qWaitFor([&] { return farEnd.CompletedEvents().size() >= 2; }, 30000));
@@ -190,7 +196,7 @@ TEST_F(FirstRunWalk, LogInCallSendDigitsAnswerReviewTheHistoryLogOffAndClose) {
     ASSERT_TRUE(WaitForText(ctl::kCallStatusLabel, "Connected..."));
     Click(ctl::kHangupLoggedInButton);
     ASSERT_TRUE(WaitForText(ctl::kCallStatusLabel, "Call Disconnected..."));
-    EXPECT_TRUE(demo.WaitForCallerToFinish());
+    EXPECT_TRUE(demo.CallerFinishedWell());
     EXPECT_EQ(Numbers(CallLog::Received), QStringList{"555"});
 
     window->OnRecentCallCommand();

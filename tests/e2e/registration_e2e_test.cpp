@@ -34,8 +34,10 @@ TEST_F(RegistrationEndToEnd, RegistersWithDigestShowsTheBalanceAndLogsOff) {
     EXPECT_EQ(window->state.isRegistered, 0);
     EXPECT_TRUE(registrar.Messages().contains(QRegularExpression("expires=0|Expires: 0")))
         << registrar.Diagnostics();
-    EXPECT_TRUE(platform.journal.Matching("box:").isEmpty())
-        << platform.journal.Entries().join('\n').toStdString();
+    // Only the sound card check may speak (machines without a card, such as CI's).
+    QStringList boxes = platform.journal.Matching("box:");
+    boxes.removeAll("box:Please check your sound card driver");
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
 }
 
 TEST_F(RegistrationEndToEnd, AWrongPasswordShowsInvalidUser) {

@@ -160,7 +160,7 @@ rtc::HResult LinphoneRtcClient::SendDTMF(rtc::Dtmf tone) {
     }
     // RFC 2833 events when the far end offers telephone-event, tones in the audio otherwise.
     if (auto call = core_->getCurrentCall()) {
-        call->sendDtmf(DtmfCharacter(tone));
+        dtmf_.Send(call, DtmfCharacter(tone));
     }
     return rtc::kOk;
 }

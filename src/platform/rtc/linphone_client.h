@@ -6,6 +6,7 @@
 
 #include "platform/rtc/core_callbacks.h"
 #include "platform/rtc/core_iteration_driver.h"
+#include "platform/rtc/dtmf_queue.h"
 #include "platform/rtc/engine_context.h"
 #include "platform/rtc/engine_settings.h"
 #include "platform/rtc/event_dispatcher.h"
@@ -56,5 +57,6 @@ class LinphoneRtcClient final : public rtc::IRTCClient {
     std::shared_ptr<linphone::Core> core_;
     std::unique_ptr<CoreIterationDriver> driver_;
     std::unique_ptr<IntensitySampler> intensity_;
+    DtmfQueue dtmf_;
     bool shutDown_ = false;
 };
