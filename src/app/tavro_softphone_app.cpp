@@ -4,11 +4,13 @@
 
 #include "app/real_platform.h"
 #include "mainwindow/tavro_softphone_dlg.h"
+#include "platform/browser/browser_view.h"
 #include "platform/single_instance.h"
 #include "platform/ui/app_identity.h"
 #include "platform/ui/message_boxes.h"
 
 int CTavroSoftPhoneApp::Run(int argc, char** argv) {
+    PrepareEmbeddedBrowser();
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppIdentity::kMessageCaption);
     QApplication::setApplicationDisplayName(AppIdentity::kWindowTitle);
