@@ -169,6 +169,8 @@ void AgentRun::MeasureShortCalls() {
     QTest::qWait(static_cast<int>(std::chrono::milliseconds(settings_.settle).count()));
     const MemoryUse after = ReadMemoryUse(process_.processId());
     figures_.residentGrowthKiB = static_cast<double>(after.residentKiB - before.residentKiB);
+    // What a call leaves running costs for the rest of the day.
+    figures_.idleAfterCallsCpuPercent = CpuPercentOver(settings_.idleWindow);
     for (std::size_t index = callsBefore; index < Calls().size(); ++index) {
         figures_.shortCallsCompleted += Calls()[index].Completed() ? 1 : 0;
     }

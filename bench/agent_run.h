@@ -27,8 +27,9 @@ struct RunFigures {
     std::optional<double> anonymousIdleKiB;
     std::optional<double> idleCpuPercent;
     std::optional<double> callCpuPercent;
-    std::optional<double> residentGrowthKiB;  // over the short calls
-    std::vector<double> dialToInviteMs;       // one per call
+    std::optional<double> idleAfterCallsCpuPercent;  // idle again once the short calls ended
+    std::optional<double> residentGrowthKiB;         // over the short calls
+    std::vector<double> dialToInviteMs;              // one per call
     std::vector<double> okToAckMs;
     std::vector<double> hangUpToByeMs;
     std::vector<double> previewMs;  // the dialer's tone preview, Pickup to dial

@@ -9,10 +9,13 @@
 #include "dialer_options.h"
 #include "dialer_services.h"
 #include "mainwindow/tavro_softphone_dlg.h"
+#include "platform/browser/browser_view.h"
 #include "platform/single_instance.h"
 #include "platform/ui/app_identity.h"
 
 int main(int argc, char** argv) {
+    // As CTavroSoftPhoneApp::Run starts the application, with other services in the person's part.
+    PrepareEmbeddedBrowser();
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppIdentity::kMessageCaption);
     QApplication::setApplicationDisplayName(AppIdentity::kWindowTitle);

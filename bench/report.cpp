@@ -49,6 +49,8 @@ std::vector<Figure> Figures(int shortCalls) {
         {"RSS idle, registered", PerRun(&RunFigures::residentIdleKiB, kMiB), 1, 70, "MiB"},
         {"private (anonymous) RSS idle", PerRun(&RunFigures::anonymousIdleKiB, kMiB), 1, 15, "MiB"},
         {"idle CPU, registered", PerRun(&RunFigures::idleCpuPercent), 3, 0.1, "% of a core"},
+        {"idle CPU, registered, after the calls", PerRun(&RunFigures::idleAfterCallsCpuPercent), 3,
+         0.1, "% of a core"},
         {"dial to INVITE at the far end", PerCall(&RunFigures::dialToInviteMs), 2, 3, "ms"},
         {"200 OK to ACK", PerCall(&RunFigures::okToAckMs), 2, 10, "ms"},
         {"hang-up to BYE", PerCall(&RunFigures::hangUpToByeMs), 2, 3, "ms"},

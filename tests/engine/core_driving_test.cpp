@@ -11,9 +11,8 @@ using rtc::SessionState;
 
 namespace {
 
-// The engine works itself briskly while something is in flight and slowly when idle; these
-// are the paces on either side of that line.
-constexpr std::chrono::milliseconds kBriskAtMost{20};
+// The engine works itself often while something is in flight and seldom when idle; this is
+// the line between the two paces.
 constexpr std::chrono::milliseconds kIdleAtLeast{100};
 
 bool Idles(EngineHarness& engine) {
@@ -64,13 +63,13 @@ TEST(EngineDriving, AnIncomingCallWakesTheIdleEngineWhichIdlesAgainAfterIt) {
     auto session = engine.Events().FirstSessionIn(SessionState::Incoming);
     ASSERT_TRUE(session);
     EXPECT_TRUE(engine.Engine().IsRinging());
-    EXPECT_LE(engine.Engine().IterationPeriod(), kBriskAtMost);
+    EXPECT_LT(engine.Engine().IterationPeriod(), kIdleAtLeast);
     ASSERT_EQ(session->Answer(), rtc::kOk);
 
     // Levels are sampled while the call runs.
     ASSERT_TRUE(WaitUntil([&] { return !engine.Events().intensities.empty(); }))
         << caller.Diagnostics();
-    EXPECT_LE(engine.Engine().IterationPeriod(), kBriskAtMost);
+    EXPECT_LT(engine.Engine().IterationPeriod(), kIdleAtLeast);
     ASSERT_TRUE(WaitUntil([&] {
         return engine.Events().SessionStates(session).back() == SessionState::Disconnected;
     })) << caller.Diagnostics();

@@ -11,8 +11,9 @@ namespace {
 
 // While something is in flight: timers of transactions and call set-up stay close to due.
 constexpr milliseconds kBriskPeriod{10};
-// During established calls: the media runs on its own threads; the core only keeps watch.
-constexpr milliseconds kCallPeriod{20};
+// During established calls: the media runs on its own threads and SIP messages wake the
+// driver at once; the core only keeps watch (an iteration costs more during a call).
+constexpr milliseconds kCallPeriod{50};
 // Idle, with SIP messages waking the driver: only the core's slow timers are waited for.
 constexpr milliseconds kIdlePeriod{500};
 // Idle without a watched SIP socket: an incoming call waits at most this long to ring.
