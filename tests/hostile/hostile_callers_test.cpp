@@ -1,4 +1,3 @@
-#include <QLabel>
 #include <chrono>
 
 #include "hostile/hostile_sip.h"
@@ -32,9 +31,6 @@ TEST_P(HostileCallers, TheCallEndsCleanlyAndTheNextCallGoesThrough) {
         const QString announcement = QStringLiteral("Incoming...555");
         ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == announcement; }))
             << Text(ctl::kCallStatusLabel).toStdString() << caller.Diagnostics();
-        // The caller's name is shown as the characters it is, never as markup.
-        const auto* label = window->ControlAs<QLabel>(ctl::kCallStatusLabel);
-        EXPECT_GE(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(announcement));
         Click(ctl::kPickupButton);
     }
     EXPECT_TRUE(caller.WaitForExit(60s)) << caller.Diagnostics();

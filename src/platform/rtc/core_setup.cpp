@@ -17,6 +17,13 @@ void QuietLogging(bool allButFatal) {
                                                              : linphone::LogLevel::Error);
 }
 
+// Settings the core reads while it is being created, before any can be set on it. Without a
+// database the engine would keep the history of every call in memory for as long as it runs;
+// the dialer keeps call logs of its own.
+std::shared_ptr<linphone::Config> CreationConfig() {
+    return linphone::Factory::get()->createConfigFromString("[misc]\nhistory_max_size=0\n");
+}
+
 // Read by the core when it starts.
 void SetRecoveryTimers(linphone::Config& config, const EngineOptions& options) {
     config.setInt("sip", "refresher_retry_after",
@@ -121,7 +128,7 @@ std::shared_ptr<linphone::Core> StartEngineCore(const EngineOptions& options,
     QuietLogging(true);
     // No configuration file: the SIP account and its password stay in memory only; what must
     // survive a restart lives in EngineSettings.
-    std::shared_ptr<linphone::Core> core = factory->createCore("", "", nullptr);
+    std::shared_ptr<linphone::Core> core = factory->createCoreWithConfig(CreationConfig(), nullptr);
     if (!core) {
         QuietLogging(false);
         return nullptr;
