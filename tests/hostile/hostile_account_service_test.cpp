@@ -3,9 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <variant>
 
-#include "hostile/streaming_http_server.h"
 #include "platform/http/curl_http_client.h"
 #include "support/loopback_http_server.h"
 #include "support/main_window_fixture.h"
@@ -31,7 +29,7 @@ QByteArray ChunkOf(const QByteArray& data) {
 // One misbehaving account service and what the window must show for it.
 struct HostileService {
     const char* name;
-    std::variant<CannedHttpAnswer, StreamedHttpAnswer> answer;
+    CannedHttpAnswer answer;
     QStringList messages;            // the message boxes, in order, and nothing else
     std::optional<QString> balance;  // the balance line; nothing: the earlier one stays
 };
@@ -71,16 +69,8 @@ class HostileAccountService : public MainWindowFixture,
 };
 
 TEST_P(HostileAccountService, TheQueryEndsWithinItsTimeOutShowingOnlyItsOwnMessagesOrLabel) {
-    std::unique_ptr<LoopbackHttpServer> canned;
-    std::unique_ptr<StreamingHttpServer> streamed;
-    if (const auto* answer = std::get_if<CannedHttpAnswer>(&GetParam().answer)) {
-        canned = std::make_unique<LoopbackHttpServer>(*answer);
-        StartWindowAt(canned->Endpoint());
-    } else {
-        streamed =
-            std::make_unique<StreamingHttpServer>(std::get<StreamedHttpAnswer>(GetParam().answer));
-        StartWindowAt(streamed->Endpoint());
-    }
+    LoopbackHttpServer service(GetParam().answer);
+    StartWindowAt(service.Endpoint());
     QElapsedTimer clock;
     clock.start();
 
@@ -120,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
             "Balance:3.00 GBP"},
         HostileService{
             "AByteASecond",
-            StreamedHttpAnswer{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", "x", 1000ms},
+            CannedHttpAnswer{
+                .endless = EndlessHttpAnswer{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n",
+                                             "x", 1000ms}},
             kNoResponse, std::nullopt},
         HostileService{
             "RedirectLoop",
@@ -140,16 +132,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Past the ten thousand bytes the dialer reads, the rest of an endless answer is ignored.
         HostileService{
             "EndlessChunkedAnswer",
-            StreamedHttpAnswer{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
-                                   ChunkOf("<credit>4.00</credit><currency>USD</currency>"),
-                               ChunkOf(QByteArray(1024, 'z')), 10ms},
+            CannedHttpAnswer{
+                .endless =
+                    EndlessHttpAnswer{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                          ChunkOf("<credit>4.00</credit><currency>USD</currency>"),
+                                      ChunkOf(QByteArray(1024, 'z')), 10ms}},
             {},
             "Balance:4.00 USD"},
-        HostileService{"EndlessChunkedAnswerTrickling",
-                       StreamedHttpAnswer{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
-                                              ChunkOf("<credit>4.00</credit>"),
-                                          ChunkOf("z"), 200ms},
-                       kNoResponse, std::nullopt}),
+        HostileService{
+            "EndlessChunkedAnswerTrickling",
+            CannedHttpAnswer{
+                .endless =
+                    EndlessHttpAnswer{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                          ChunkOf("<credit>4.00</credit>"),
+                                      ChunkOf("z"), 200ms}},
+            kNoResponse, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

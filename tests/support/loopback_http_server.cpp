@@ -67,7 +67,9 @@ class LoopbackHttpServer::Thread : public QThread {
                 return;
             }
             Record(received->left(received->indexOf(kEndOfHead)));
-            if (!answer_.silent) {
+            if (answer_.endless) {
+                AnswerWithoutEnd(socket);
+            } else if (!answer_.silent) {
                 QTimer::singleShot(answer_.delay, socket, [this, socket] {
                     socket->write(ResponseBytes(answer_));
                     socket->disconnectFromHost();
@@ -75,6 +77,14 @@ class LoopbackHttpServer::Thread : public QThread {
             }
         });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    void AnswerWithoutEnd(QTcpSocket* socket) {
+        socket->write(answer_.endless->head);
+        auto* pacer = new QTimer(socket);
+        QObject::connect(pacer, &QTimer::timeout, socket,
+                         [this, socket] { socket->write(answer_.endless->piece); });
+        pacer->start(answer_.endless->pace);
     }
 
     void Record(const QByteArray& head) {

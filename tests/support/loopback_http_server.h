@@ -5,8 +5,17 @@
 #include <QString>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "platform/provider_config.h"
+
+// An answer that never ends: `head` at once, then `piece` again and again at `pace` for as long
+// as the client stays connected (a byte a second, a chunked body without its last chunk).
+struct EndlessHttpAnswer {
+    QByteArray head;   // status line and headers, up to and including the empty line
+    QByteArray piece;  // sent again and again
+    std::chrono::milliseconds pace{1000};
+};
 
 // What a LoopbackHttpServer says to every request it receives.
 struct CannedHttpAnswer {
@@ -15,6 +24,7 @@ struct CannedHttpAnswer {
     QList<QByteArray> extraHeaders = {};  // whole header lines, e.g. "Location: /elsewhere"
     std::chrono::milliseconds delay{0};   // wait this long before answering
     bool silent = false;                  // read the request, then never answer
+    std::optional<EndlessHttpAnswer> endless = std::nullopt;  // instead of all of the above
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 for tests, on a free port chosen by the system. It runs
