@@ -22,26 +22,26 @@ QString PlainFace(const QString& caption) {
                                                                           : caption;
 }
 
-CTavroLabel* CreateLabel(const ControlSpec& spec, bool notify, QWidget* parent) {
-    auto* label = new CTavroLabel(spec.caption, notify, parent);
-    label->SetTextColor(HasWhiteText(spec.id) ? Qt::white : Qt::black);
+CTavroLabel* CreateLabel(const ControlSpec& entry, bool notify, QWidget* parent) {
+    auto* label = new CTavroLabel(entry.caption, notify, parent);
+    label->SetTextColor(HasWhiteText(entry.id) ? Qt::white : Qt::black);
     return label;
 }
 
 // A background picture: drawn under everything, it lets every click through to the window.
-QLabel* CreatePicture(const ControlSpec& spec, QWidget* parent) {
+QLabel* CreatePicture(const ControlSpec& entry, QWidget* parent) {
     auto* picture = new QLabel(parent);
-    picture->setPixmap(QPixmap::fromImage(LoadSkinBitmap(PictureBitmapOf(spec.id))));
+    picture->setPixmap(QPixmap::fromImage(LoadSkinBitmap(PictureBitmapOf(entry.id))));
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     return picture;
 }
 
-QWidget* CreateWidget(const ControlSpec& spec, QWidget* parent) {
-    switch (spec.kind) {
+QWidget* CreateWidget(const ControlSpec& entry, QWidget* parent) {
+    switch (entry.kind) {
         case ControlKind::Label:
-            return CreateLabel(spec, false, parent);
+            return CreateLabel(entry, false, parent);
         case ControlKind::NotifyLabel:
-            return CreateLabel(spec, true, parent);
+            return CreateLabel(entry, true, parent);
         case ControlKind::Edit:
             return new CTavroEdit(parent);
         case ControlKind::CentredEdit: {
@@ -56,21 +56,21 @@ QWidget* CreateWidget(const ControlSpec& spec, QWidget* parent) {
         }
         case ControlKind::BitmapButton:
             // Its faces come later, in the window's own order.
-            return new CBitmapButton(spec.caption, parent);
+            return new CBitmapButton(entry.caption, parent);
         case ControlKind::PlainButton: {
-            auto* button = new QPushButton(PlainFace(spec.caption), parent);
+            auto* button = new QPushButton(PlainFace(entry.caption), parent);
             button->setAutoDefault(false);
             button->setFocusPolicy(Qt::NoFocus);
             return button;
         }
         case ControlKind::Slider:
-            return new CBitmapSlider(spec.id, parent);
+            return new CBitmapSlider(entry.id, parent);
         case ControlKind::LevelBar:
             return new CTavroProgressBar(parent);
         case ControlKind::Browser:
             return new QFrame(parent);
         case ControlKind::Picture:
-            return CreatePicture(spec, parent);
+            return CreatePicture(entry, parent);
     }
     return new QWidget(parent);
 }
@@ -95,12 +95,12 @@ void FitAverageWidth(QFont& font, int averageWidth) {
 
 }  // namespace
 
-QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
-    QWidget* control = CreateWidget(spec, parent);
-    control->setObjectName(QString::number(spec.id));
-    control->setProperty("caption", spec.caption);
-    control->setGeometry(spec.rect);
-    control->setVisible(spec.visible);
+QWidget* CreateControl(const ControlSpec& entry, QWidget* parent) {
+    QWidget* control = CreateWidget(entry, parent);
+    control->setObjectName(QString::number(entry.id));
+    control->setProperty("caption", entry.caption);
+    control->setGeometry(entry.rect);
+    control->setVisible(entry.visible);
     return control;
 }
 

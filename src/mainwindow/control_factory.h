@@ -9,7 +9,7 @@ class QWidget;
 
 // Creates one control of the main window from its description, with its control id as its
 // object name ("1000") so that tests and tools can find it.
-QWidget* CreateControl(const ControlSpec& spec, QWidget* parent);
+QWidget* CreateControl(const ControlSpec& entry, QWidget* parent);
 
 // The text of a label, edit or button; empty for other controls.
 QString ControlText(const QWidget* control);

@@ -71,9 +71,9 @@ int CTavroSoftPhoneDlg::DoModal() {
 }
 
 void CTavroSoftPhoneDlg::CreateControls() {
-    for (const ControlSpec& spec : MainWindowControls()) {
-        QWidget* control = CreateControl(spec, this);
-        controls_[spec.id] = control;
+    for (const ControlSpec& entry : MainWindowControls()) {
+        QWidget* control = CreateControl(entry, this);
+        controls_[entry.id] = control;
     }
 }
 
@@ -192,11 +192,11 @@ void CTavroSoftPhoneDlg::CreateNumberFont() {
 }
 
 void CTavroSoftPhoneDlg::SetUpSliders() {
-    for (const SliderSpec& spec : MainWindowSliders()) {
-        if (auto* slider = ControlAs<CBitmapSlider>(spec.id)) {
+    for (const SliderSpec& entry : MainWindowSliders()) {
+        if (auto* slider = ControlAs<CBitmapSlider>(entry.id)) {
             slider->ShowFocusRectangle(false);
-            slider->LoadThumbBitmap(spec.thumbBitmap);
-            slider->LoadChannelBitmap(spec.channelBitmap);
+            slider->LoadThumbBitmap(entry.thumbBitmap);
+            slider->LoadChannelBitmap(entry.channelBitmap);
             slider->SetRange(0, 65535);
         }
     }

@@ -105,11 +105,11 @@ TEST_F(StartupTest, AListenModeFailureLetsGoOfTheEngine) {
 
 TEST_F(StartupTest, EveryControlOfTheHandsetExistsAtItsPlace) {
     Window();
-    for (const ControlSpec& spec : MainWindowControls()) {
-        QWidget* control = window->Control(spec.id);
-        ASSERT_NE(control, nullptr) << spec.id;
-        EXPECT_EQ(control->geometry(), spec.rect) << spec.id;
-        EXPECT_EQ(control->objectName(), QString::number(spec.id));
+    for (const ControlSpec& entry : MainWindowControls()) {
+        QWidget* control = window->Control(entry.id);
+        ASSERT_NE(control, nullptr) << entry.id;
+        EXPECT_EQ(control->geometry(), entry.rect) << entry.id;
+        EXPECT_EQ(control->objectName(), QString::number(entry.id));
     }
     EXPECT_EQ(window->size(), QSize(288, 547));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Norvexa Softphone"));

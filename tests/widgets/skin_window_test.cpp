@@ -50,9 +50,9 @@ TEST_F(SkinWindowTest, TheBareSkinShowsTheHandsetPicture) {
     const QImage handset = LoadSkinBitmap(355);
     const QImage shown = window->grab().toImage();
     QRegion covered;
-    for (const ControlSpec& spec : MainWindowControls()) {
-        QWidget* control = window->Control(spec.id);
-        if (spec.kind != ControlKind::Picture && control->isVisible()) {
+    for (const ControlSpec& entry : MainWindowControls()) {
+        QWidget* control = window->Control(entry.id);
+        if (entry.kind != ControlKind::Picture && control->isVisible()) {
             covered += control->geometry();
         }
     }
@@ -68,17 +68,17 @@ TEST_F(SkinWindowTest, TheBareSkinShowsTheHandsetPicture) {
 
 TEST_F(SkinWindowTest, ButtonsWearTheirFacesAndTakeTheirSize) {
     StartedWindow();
-    for (const ControlSpec& spec : MainWindowControls()) {
-        auto* button = window->ControlAs<CBitmapButton>(spec.id);
+    for (const ControlSpec& entry : MainWindowControls()) {
+        auto* button = window->ControlAs<CBitmapButton>(entry.id);
         if (!button) {
             continue;
         }
-        SCOPED_TRACE(spec.caption.toStdString());
+        SCOPED_TRACE(entry.caption.toStdString());
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
-        const QImage up = LoadNamedBitmap(spec.caption + 'U');
+        const QImage up = LoadNamedBitmap(entry.caption + 'U');
         if (up.isNull()) {
             EXPECT_FALSE(button->HasFace());
-            EXPECT_EQ(button->size(), spec.rect.size());
+            EXPECT_EQ(button->size(), entry.rect.size());
             continue;
         }
         EXPECT_EQ(button->size(), up.size());
