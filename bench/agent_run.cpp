@@ -248,6 +248,8 @@ void AgentRun::ReadAgentOutput() {
             ++dialsFailed_;
         } else if (what == dialer_report::kHungUp) {
             hangUpMoments_.push_back(moment);
+        } else if (what == dialer_report::kMain) {
+            figures_.startToMainMs = Millis(moment - spawned_);
         } else if (what == dialer_report::kPainted) {
             figures_.startToPaintedMs = Millis(moment - spawned_);
         } else if (what == dialer_report::kInitialised) {

@@ -21,6 +21,7 @@ struct RunSettings {
 // could not take stays empty, and the reason is in `problems`.
 struct RunFigures {
     std::optional<double> startToRegisteredMs;
+    std::optional<double> startToMainMs;         // the dialer's libraries loaded
     std::optional<double> startToPaintedMs;      // the dialer's window first drawn
     std::optional<double> startToInitialisedMs;  // the dialer's start-up sequence done
     std::optional<double> residentIdleKiB;

@@ -31,15 +31,19 @@ std::optional<BenchOptions> ParseOptions(const QCoreApplication& app) {
     const QCommandLineOption call("call-seconds", "In-call CPU window (10).", "s", "10");
     const QCommandLineOption agents("agents", "User agents to run (norvexa,baresip,linphonec).",
                                     "list", "norvexa,baresip,linphonec");
+    const QCommandLineOption settle(
+        "settle-seconds", "Left to the agent after start-up and calls before memory is read (3).",
+        "s", "3");
     const QCommandLineOption keep("keep", "Keep each run's files and the agents' output.");
-    parser.addOptions({runs, calls, idle, call, agents, keep});
+    parser.addOptions({runs, calls, idle, call, settle, agents, keep});
     parser.process(app);
     BenchOptions options;
-    bool valid[4] = {};
+    bool valid[5] = {};
     options.runs = parser.value(runs).toInt(&valid[0]);
     options.settings.shortCalls = parser.value(calls).toInt(&valid[1]);
     options.settings.idleWindow = std::chrono::seconds(parser.value(idle).toInt(&valid[2]));
     options.settings.callWindow = std::chrono::seconds(parser.value(call).toInt(&valid[3]));
+    options.settings.settle = std::chrono::seconds(parser.value(settle).toInt(&valid[4]));
     options.agents = parser.value(agents).split(',', Qt::SkipEmptyParts);
     options.settings.keepWorkDirectories = parser.isSet(keep);
     if (!std::all_of(std::begin(valid), std::end(valid), [](bool ok) { return ok; }) ||

@@ -12,8 +12,10 @@
 #include "platform/browser/browser_view.h"
 #include "platform/single_instance.h"
 #include "platform/ui/app_identity.h"
+#include "wall_clock.h"
 
 int main(int argc, char** argv) {
+    Report(dialer_report::kMain, WallMicros());
     // As CTavroSoftPhoneApp::Run starts the application, with other services in the person's part.
     PrepareEmbeddedBrowser();
     QApplication app(argc, argv);

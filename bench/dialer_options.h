@@ -20,6 +20,7 @@ std::optional<DialerOptions> ParseDialerArguments(const QStringList& arguments);
 // The lines the dialer under measure writes on its output, each followed by a moment in
 // microseconds of the real-time clock (and, for "dialled", the tone preview's length in ms).
 namespace dialer_report {
+inline constexpr const char* kMain = "main";                // main() entered: libraries loaded
 inline constexpr const char* kPainted = "painted";          // the window's first paint
 inline constexpr const char* kInitialised = "initialised";  // the start-up sequence ended
 inline constexpr const char* kDialled = "dialled";          // Pickup's tone preview ended
