@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -23,6 +24,9 @@ const QString kPassword = QStringLiteral("s3cret");
 constexpr std::chrono::milliseconds kRegistrationBound = 30s;
 constexpr std::chrono::milliseconds kCallStepBound = 30s;
 constexpr std::chrono::milliseconds kQuitBound = 15s;
+// A SIP stack keeps a finished call's transactions for up to 32 s (timers J and M over UDP):
+// memory read sooner counts them as growth.
+constexpr std::chrono::milliseconds kTransactionsLinger = 35s;
 
 double Millis(qint64 micros) {
     return static_cast<double>(micros) / 1000.0;
@@ -166,7 +170,8 @@ void AgentRun::MeasureShortCalls() {
             break;
         }
     }
-    QTest::qWait(static_cast<int>(std::chrono::milliseconds(settings_.settle).count()));
+    QTest::qWait(static_cast<int>(
+        std::max(std::chrono::milliseconds(settings_.settle), kTransactionsLinger).count()));
     const MemoryUse after = ReadMemoryUse(process_.processId());
     figures_.residentGrowthKiB = static_cast<double>(after.residentKiB - before.residentKiB);
     // What a call leaves running costs for the rest of the day.

@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <cstdio>
 
 #include "agent_run.h"
@@ -53,6 +54,13 @@ std::optional<BenchOptions> ParseOptions(const QCoreApplication& app) {
     return options;
 }
 
+// The system's load average over the last minute: figures taken on a busy machine say so.
+QString LoadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(' ', 0, 0)
+                                          : QStringLiteral("unknown");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +90,7 @@ int main(int argc, char** argv) {
         results.push_back(AgentResults{agent->Name(), {}});
         agents.push_back(std::move(agent));
     }
+    const QString loadBefore = LoadAverage();
     // The agents take turns run by run, so that a busy moment of the machine falls on all.
     for (int run = 1; run <= options->runs; ++run) {
         for (std::size_t index = 0; index < agents.size(); ++index) {
@@ -91,5 +100,7 @@ int main(int argc, char** argv) {
         }
     }
     PrintReport(results, settings);
+    std::printf("  load average of the machine (1 min): %s at the start, %s at the end\n",
+                qPrintable(loadBefore), qPrintable(LoadAverage()));
     return 0;
 }

@@ -204,7 +204,9 @@ void PrintReport(const std::vector<AgentResults>& results, const RunSettings& se
         "%lld s idle, one call measured %lld s, %d short calls.\n"
         "Moments from SIPp's message trace, memory from /proc/<pid>/status, CPU from "
         "/proc/<pid>/task/*/schedstat.\n"
-        "Per-run figures over runs; latencies over every call of every run. Ratios: medians.\n\n",
+        "Per-run figures over runs; latencies over every call of every run. Ratios: medians.\n"
+        "Memory growth: from before the short calls to 35 s after them (the SIP transactions "
+        "of the last calls have ended).\n\n",
         results[0].runs.size(), static_cast<long long>(settings.idleWindow.count()),
         static_cast<long long>(settings.callWindow.count()), settings.shortCalls);
     PrintTable(results, figures);
