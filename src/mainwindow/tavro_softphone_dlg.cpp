@@ -13,8 +13,8 @@
 #include "account/balance_display.h"
 #include "data/login_dlg.h"
 #include "mainwindow/about_dlg.h"
-#include "mainwindow/control_ids.h"
 #include "mainwindow/control_factory.h"
+#include "mainwindow/control_ids.h"
 #include "mainwindow/main_layout.h"
 #include "platform/ui/app_identity.h"
 #include "platform/ui/dialog_runner.h"
@@ -26,6 +26,7 @@
 #include "skin/tavro_edit.h"
 #include "skin/tavro_label.h"
 #include "skin/tavro_progress_bar.h"
+#include "skin/window_exposure.h"
 #include "telephony/call_control.h"
 #include "telephony/dial_rules.h"
 #include "telephony/engine_startup.h"
@@ -33,13 +34,15 @@
 #include "telephony/keypad.h"
 #include "telephony/level_meters.h"
 #include "telephony/registration.h"
-#include "telephony/session_states.h"
 #include "telephony/rtc_events.h"
+#include "telephony/session_states.h"
 
 namespace {
 
 const QString kAboutMenuText = QStringLiteral("&About NorvexaSoftphone...");
 constexpr int kSysCommandMask = 0xFFF0;
+// How long the start-up waits for the window system to put the window on the screen.
+constexpr int kExposureBoundMs = 1000;
 
 }  // namespace
 
@@ -63,7 +66,9 @@ CTavroSoftPhoneDlg::CTavroSoftPhoneDlg(const PlatformServices& services, QWidget
     qApp->installEventFilter(this);
 }
 
-CTavroSoftPhoneDlg::~CTavroSoftPhoneDlg() { qApp->removeEventFilter(this); }
+CTavroSoftPhoneDlg::~CTavroSoftPhoneDlg() {
+    qApp->removeEventFilter(this);
+}
 
 int CTavroSoftPhoneDlg::DoModal() {
     QTimer::singleShot(0, this, [this] { OnInitDialog(); });
@@ -121,6 +126,8 @@ bool CTavroSoftPhoneDlg::OnInitDialog() {
     CreateNumberFont();
     state.focusedEdit = 4;
     SetUpSliders();
+    // The engine's start is the slow step: the user sees the handset while it runs.
+    DrawShownWindowNow(*this, kExposureBoundMs);
     if (!StartEngine()) {
         emit initialised();
         return false;
@@ -165,7 +172,9 @@ void CTavroSoftPhoneDlg::AddAboutToWindowMenu() {
     connect(about, &QAction::triggered, this, [this] { OnSysCommand(ctl::kSysCommandAbout); });
 }
 
-void CTavroSoftPhoneDlg::SetWindowIcons() { setWindowIcon(LoadApplicationIcon()); }
+void CTavroSoftPhoneDlg::SetWindowIcons() {
+    setWindowIcon(LoadApplicationIcon());
+}
 
 void CTavroSoftPhoneDlg::LoadButtonBitmaps() {
     for (const int id : BitmapButtonLoadOrder()) {
@@ -272,9 +281,13 @@ void CTavroSoftPhoneDlg::OnLogoffButton() {
     SetVisible(ctl::kLogoffButton, false);
 }
 
-void CTavroSoftPhoneDlg::OnHangup() { calls_->OnHangup(); }
+void CTavroSoftPhoneDlg::OnHangup() {
+    calls_->OnHangup();
+}
 
-void CTavroSoftPhoneDlg::QueryBalance() { RefreshBalance(context_); }
+void CTavroSoftPhoneDlg::QueryBalance() {
+    RefreshBalance(context_);
+}
 
 void CTavroSoftPhoneDlg::OnSysCommand(int command) {
     if ((command & kSysCommandMask) == ctl::kSysCommandAbout) {
@@ -362,7 +375,9 @@ void CTavroSoftPhoneDlg::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void CTavroSoftPhoneDlg::closeEvent(QCloseEvent* event) { event->ignore(); }
+void CTavroSoftPhoneDlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
 
 void CTavroSoftPhoneDlg::ConnectWindowCommands() {
     connect(ControlAs<QPushButton>(ctl::kMinimiseButton), &QPushButton::clicked, this,
@@ -435,7 +450,9 @@ QWidget* CTavroSoftPhoneDlg::Control(int controlId) const {
     return found == controls_.end() ? nullptr : found->second;
 }
 
-QString CTavroSoftPhoneDlg::Text(int controlId) const { return ControlText(Control(controlId)); }
+QString CTavroSoftPhoneDlg::Text(int controlId) const {
+    return ControlText(Control(controlId));
+}
 
 void CTavroSoftPhoneDlg::SetText(int controlId, const QString& text) {
     SetControlText(Control(controlId), text);
@@ -511,9 +528,13 @@ void CTavroSoftPhoneDlg::OnCallTimer(int timerId) {
     }
 }
 
-void CTavroSoftPhoneDlg::Flash() { QApplication::alert(this); }
+void CTavroSoftPhoneDlg::Flash() {
+    QApplication::alert(this);
+}
 
-void CTavroSoftPhoneDlg::RestoreWindow() { showNormal(); }
+void CTavroSoftPhoneDlg::RestoreWindow() {
+    showNormal();
+}
 
 void CTavroSoftPhoneDlg::SetBarRange(int controlId, int minimum, int maximum) {
     if (auto* bar = ControlAs<CTavroProgressBar>(controlId)) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 #include <cmath>
 
@@ -88,6 +89,21 @@ TEST(EngineAudio, TuningWizardOffersTheDevicesAndKeepsTheChoice) {
 
     WhenWizardShows([](TuningWizard& wizard) { wizard.reject(); });
     EXPECT_EQ(engine.Client().InvokeTuningWizard(), rtc::kFalse);
+}
+
+// A player left open after its sound keeps its media thread waking an idle dialer.
+TEST(EngineAudio, ASoundThatHasEndedLetsGoOfItsPlayer) {
+    EngineHarness engine;
+    ASSERT_TRUE(engine.Started());
+    auto& sounds = dynamic_cast<EngineSoundPlayer&>(engine.Sounds());
+    sounds.Play("Dtmf-1.wav");
+    ASSERT_TRUE(sounds.HoldsPlayer());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sounds.HoldsPlayer(); }, 10000));
+
+    sounds.Play("Dtmf-2.wav");
+    sounds.Play("Dtmf-3.wav");  // cuts the first off: only the last one's end lets go
+    EXPECT_TRUE(sounds.IsPlaying());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sounds.HoldsPlayer(); }, 10000));
 }
 
 TEST(EngineAudio, SoundPlayerPlaysShippedSoundsOnlyWhileTheEngineRuns) {

@@ -27,6 +27,25 @@ TEST_F(StartupTest, StartsTheEngineInOrderBeforeAskingForTheLogin) {
     EXPECT_TRUE(window->isVisible());
 }
 
+// Starting the engine is the slow part of the start-up: the handset is already on the screen.
+TEST_F(StartupTest, DrawsTheWindowBeforeStartingTheEngine) {
+    struct PaintJournal : QObject {
+        explicit PaintJournal(CallJournal& journal) : journal(journal) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                journal.Add(QStringLiteral("painted"));
+            }
+            return false;
+        }
+        CallJournal& journal;
+    } paints(platform.journal);
+    Window().installEventFilter(&paints);
+    StartedWindow();
+    const int painted = platform.journal.IndexOf(QStringLiteral("painted"));
+    ASSERT_GE(painted, 0);
+    EXPECT_LT(painted, platform.journal.IndexOf(QStringLiteral("rtc.create")));
+}
+
 struct EngineFailure {
     const char* operation;
     rtc::HResult code;

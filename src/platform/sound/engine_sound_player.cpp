@@ -3,8 +3,25 @@
 #include <QDir>
 #include <QFileInfo>
 
+// The engine may report the end of a sound from its media thread: the player is let go on the
+// thread that owns it, once the report has crossed over.
+class EngineSoundPlayer::EndListener final : public linphone::PlayerListener {
+  public:
+    explicit EndListener(EngineSoundPlayer& owner) : owner_(owner) {}
+    void onEofReached(const std::shared_ptr<linphone::Player>& player) override {
+        const linphone::Player* ended = player.get();
+        EngineSoundPlayer& owner = owner_;
+        QMetaObject::invokeMethod(
+            &owner.endedSounds_, [&owner, ended] { owner.OnSoundEnded(ended); },
+            Qt::QueuedConnection);
+    }
+
+  private:
+    EngineSoundPlayer& owner_;
+};
+
 EngineSoundPlayer::EngineSoundPlayer(std::shared_ptr<EngineContext> context)
-    : context_(std::move(context)) {
+    : context_(std::move(context)), endListener_(std::make_shared<EndListener>(*this)) {
     // The player belongs to the core: let go of it before the core stops.
     coreStopping_ =
         QObject::connect(context_.get(), &EngineContext::coreStopping, [this] { Stop(); });
@@ -12,6 +29,9 @@ EngineSoundPlayer::EngineSoundPlayer(std::shared_ptr<EngineContext> context)
 
 EngineSoundPlayer::~EngineSoundPlayer() {
     QObject::disconnect(coreStopping_);
+    if (player_) {
+        player_->removeListener(endListener_);
+    }
 }
 
 void EngineSoundPlayer::Play(const QString& fileName) {
@@ -24,13 +44,18 @@ void EngineSoundPlayer::Play(const QString& fileName) {
     }
     Stop();
     player_ = core->createLocalPlayer(core->getPlaybackDevice(), "", nullptr);
-    if (!player_ || player_->open(path.toStdString()) != 0 || player_->start() != 0) {
+    if (!player_) {
+        return;
+    }
+    player_->addListener(endListener_);
+    if (player_->open(path.toStdString()) != 0 || player_->start() != 0) {
         Stop();
     }
 }
 
 void EngineSoundPlayer::Stop() {
     if (player_) {
+        player_->removeListener(endListener_);
         player_->close();
         player_.reset();
     }
@@ -38,4 +63,11 @@ void EngineSoundPlayer::Stop() {
 
 bool EngineSoundPlayer::IsPlaying() {
     return player_ && player_->getState() == linphone::Player::State::Playing;
+}
+
+void EngineSoundPlayer::OnSoundEnded(const linphone::Player* player) {
+    // A report about a sound that a newer one has already cut off changes nothing.
+    if (player_ && player_.get() == player) {
+        Stop();
+    }
 }
