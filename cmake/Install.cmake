@@ -1,8 +1,13 @@
-# What `cmake --install` puts where a Linux desktop finds it: the binary, its sounds, the
-# launcher and the icon. The skin is compiled into the binary.
+# What `cmake --install` puts where a Linux desktop finds it: the binary, its embedded browser's
+# module, its sounds, the launcher and the icon. The skin is compiled into the binary.
 include(GNUInstallDirs)
 
 install(TARGETS norvexa-softphone RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The binary looks for the module in the folder src/CMakeLists.txt compiled into it.
+if(TARGET norvexa-browser)
+  get_target_property(browser_install_dir norvexa-browser NORVEXA_INSTALL_DIR)
+  install(TARGETS norvexa-browser LIBRARY DESTINATION ${browser_install_dir})
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/sounds/
   DESTINATION ${CMAKE_INSTALL_DATADIR}/norvexa-softphone/sounds FILES_MATCHING PATTERN "*.wav")
 install(FILES ${PROJECT_SOURCE_DIR}/resources/norvexa-softphone.desktop

@@ -69,12 +69,22 @@ TEST_F(WebPagesTest, APageNoBrowserCouldOpenIsReportedWithoutItsAddress) {
     EXPECT_FALSE(warnings.front().contains("secret"));
 }
 
+// The banner is set up first; its browser is made, and the page loaded, once the window shows.
 TEST_F(WebPagesTest, TheBannerLoadsThePromotionOnceWithoutScrollBarsBeforeTheEngineStarts) {
-    StartedWindow();
+    bool bannerBeforeEngine = false;
+    PlatformServices services = platform.Services();
+    services.createRtcClient = [&, create = services.createRtcClient](auto* client) {
+        bannerBeforeEngine =
+            window && window->Control(ctl::kPromotionBrowser)->findChild<CExplorer*>();
+        return create(client);
+    };
+    window = std::make_unique<CTavroSoftPhoneDlg>(services);
+    window->show();
+    window->OnInitDialog();
+    EXPECT_TRUE(bannerBeforeEngine);
+    ASSERT_TRUE(WaitFor([&] { return platform.journal.Matching("browser").size() >= 2; }));
     EXPECT_EQ(platform.journal.Matching("browser"),
               (QStringList{"browser:" + kBannerUrl, "browser-noscroll"}));
-    EXPECT_LT(platform.journal.IndexOf("browser:" + kBannerUrl),
-              platform.journal.IndexOf("rtc.create"));
     const auto* banner = window->Control(ctl::kPromotionBrowser)->findChild<CExplorer*>();
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->IsEmbedded());
@@ -90,10 +100,13 @@ TEST_F(WebPagesTest, TheFeedbackFormLoadsEachTimeItsDialogIsShownAndHidden) {
         caption = dialog.windowTitle();
         browserName = static_cast<CFeedback&>(dialog).Browser()->objectName();
         dialog.show();
+        // The form's browser is made once the dialog is on screen.
+        WaitFor([&] { return platform.journal.Contains("browser:" + kFeedbackUrl); });
         dialog.hide();
         return 0;
     };
     StartedWindow();
+    ASSERT_TRUE(WaitFor([&] { return platform.journal.Contains("browser-noscroll"); }));
     platform.journal.Clear();
     Click(ctl::kFeedbackButton);
     EXPECT_EQ(

@@ -30,6 +30,7 @@ class IBrowserFactory {
 // shares the windows' drawing contexts, which must be asked for that early).
 void PrepareEmbeddedBrowser();
 
-// The embedded browser this build offers: Qt WebEngine when the build has it, otherwise one that
-// embeds nothing (the pages then open in the system browser).
+// The embedded browser this build offers: Qt WebEngine from its module, loaded when the first view
+// is created, where the module is found and the user may embed pages; otherwise one that embeds
+// nothing (the pages then open in the system browser).
 std::unique_ptr<IBrowserFactory> MakeBrowserFactory();

@@ -1,25 +1,12 @@
-// The embedded browser on Qt WebEngine; built only when the build has it.
-#include <QCoreApplication>
+// The embedded browser on Qt WebEngine, built as a module of its own that the dialer loads when
+// it first shows a page embedded (see module_browser_factory.h).
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "platform/browser/browser_module.h"
 #include "platform/browser/browser_view.h"
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 namespace {
-
-// The browser engine will not run its sandbox for the root user, and pages from the network
-// should not run unsandboxed with root's rights: such a user gets the system browser instead.
-bool MayEmbed() {
-#ifdef Q_OS_UNIX
-    return ::geteuid() != 0;
-#else
-    return true;
-#endif
-}
 
 class WebEngineBrowserView : public IBrowserView {
   public:
@@ -37,23 +24,19 @@ class WebEngineBrowserView : public IBrowserView {
     QWebEngineView* view_;  // owned by its parent widget
 };
 
+// Whether the user may embed pages at all is the loader's decision, made before loading.
 class WebEngineBrowserFactory : public IBrowserFactory {
   public:
-    bool CanEmbed() const override { return mayEmbed_; }
+    bool CanEmbed() const override { return true; }
     std::unique_ptr<IBrowserView> Create(QWidget* parent) override {
-        return mayEmbed_ ? std::make_unique<WebEngineBrowserView>(parent) : nullptr;
+        return std::make_unique<WebEngineBrowserView>(parent);
     }
-
-  private:
-    const bool mayEmbed_ = MayEmbed();
 };
 
 }  // namespace
 
-void PrepareEmbeddedBrowser() {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+extern "C" Q_DECL_EXPORT IBrowserFactory* norvexa_new_browser_factory() {
+    return new WebEngineBrowserFactory;
 }
 
-std::unique_ptr<IBrowserFactory> MakeBrowserFactory() {
-    return std::make_unique<WebEngineBrowserFactory>();
-}
+static_assert(std::is_same_v<decltype(&norvexa_new_browser_factory), NewBrowserFactoryFunction>);
