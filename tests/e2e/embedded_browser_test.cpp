@@ -16,6 +16,12 @@
 
 namespace {
 
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 // The dialer readies the browser before it makes its application object; this binary's is made by
 // the tests' main(), after the static objects.
 const bool kBrowserPrepared = (PrepareEmbeddedBrowser(), true);
@@ -78,10 +84,15 @@ TEST(EmbeddedBrowser, AModuleThatCannotBeLoadedEmbedsNothingFromThenOn) {
 }
 
 // The browser module this build made, found the way the dialer finds it and loaded for real,
-// shows a page served on loopback.
+// makes its view and shows a page served on loopback.
 TEST(EmbeddedBrowser, TheBuiltModuleLoadsAndShowsAPage) {
     if (BuiltBrowserModuleLayout().fileName.isEmpty()) {
         GTEST_SKIP() << "this build has no embedded browser";
+    }
+    if (kUnderAddressSanitizer) {
+        GTEST_SKIP() << "Chromium inside Qt WebEngine, which this build does not instrument, "
+                        "trips AddressSanitizer (a new/delete size mismatch as a page is put "
+                        "away) and leaves its engine's objects to the process's end";
     }
     // The tests run as root in CI, where the browser engine runs only without its sandbox; the
     // page is this test's own. No GPU under the offscreen platform.

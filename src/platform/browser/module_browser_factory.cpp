@@ -4,6 +4,7 @@
 #include <QLibrary>
 #include <QOpenGLContext>
 #include <QtGlobal>
+#include <utility>
 
 #include "platform/browser/browser_module.h"
 #include "platform/browser/browser_module_paths.h"
