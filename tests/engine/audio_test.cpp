@@ -13,6 +13,8 @@
 #include "platform/rtc/tuning_wizard.h"
 #include "platform/sound/engine_sound_player.h"
 #include "support/qt_printers.h"
+#include "support/rtp_receiver.h"
+#include "support/sipp_process.h"
 
 using namespace std::chrono_literals;
 
@@ -125,4 +127,33 @@ TEST(EngineAudio, SoundPlayerPlaysShippedSoundsOnlyWhileTheEngineRuns) {
     EXPECT_FALSE(sounds.IsPlaying());
     sounds.Play("ring.wav");
     EXPECT_FALSE(sounds.IsPlaying());
+}
+
+// Starting a player takes a few milliseconds: during a call the hang-up or key tone that the
+// user pressed together with the sound goes out first.
+TEST(EngineAudio, DuringACallASoundStartsAtTheNextTurnOfTheEventLoop) {
+    RtpReceiver media;
+    SippOptions options;
+    options.scenario = SippProcess::Scenario("provider_answers.xml");
+    options.keys = {{"rtp_port", QString::number(media.Port())}};
+    SippProcess provider(options);
+    ASSERT_TRUE(provider.Start()) << provider.Diagnostics();
+    EngineHarness engine;
+    ASSERT_TRUE(engine.Started());
+    auto profile = engine.Register("1004", "secret", provider.Address());
+    ASSERT_TRUE(profile) << provider.Diagnostics();
+    auto session = engine.Call(profile, "sip:100@" + provider.Address());
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return media.PacketCount() > 0; }, 20000))
+        << provider.Diagnostics();
+
+    auto& sounds = dynamic_cast<EngineSoundPlayer&>(engine.Sounds());
+    sounds.Play("Dtmf-1.wav");
+    EXPECT_FALSE(sounds.HoldsPlayer());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sounds.IsPlaying(); }, 10000));
+    sounds.Play("Dtmf-2.wav");
+    sounds.Stop();  // a sound stopped before its start never starts
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sounds.HoldsPlayer());
+    EXPECT_EQ(session->Terminate(rtc::TerminateReason::Normal), rtc::kOk);
 }

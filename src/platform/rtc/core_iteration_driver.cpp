@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <algorithm>
 
+#include "platform/memory_release.h"
 #include "platform/rtc/sip_socket.h"
 
 using std::chrono::milliseconds;
@@ -20,8 +21,14 @@ constexpr milliseconds kIdlePeriod{500};
 constexpr milliseconds kUnwatchedIdlePeriod{100};
 // How long a request or a message may leave a transaction open that no state shows.
 constexpr milliseconds kLinger{1000};
+// A SIP stack keeps a finished transaction up to 32 s (timers J and K over UDP), then frees it.
+constexpr milliseconds kTransactionsEnded{33000};
 // Messages that arrive together are taken in one go, up to this many iterations.
 constexpr int kMostIterationsAtOnce = 4;
+
+bool IsIdlePeriod(milliseconds period) {
+    return period == kIdlePeriod || period == kUnwatchedIdlePeriod;
+}
 
 bool IsEstablished(linphone::Call::State state) {
     return state == linphone::Call::State::StreamsRunning ||
@@ -40,6 +47,8 @@ bool RegistrationUnderWay(linphone::Core& core) {
 CoreIterationDriver::CoreIterationDriver(std::shared_ptr<linphone::Core> core)
     : core_(std::move(core)) {
     connect(&timer_, &QTimer::timeout, this, &CoreIterationDriver::Work);
+    transactionsEnded_.setSingleShot(true);
+    connect(&transactionsEnded_, &QTimer::timeout, this, [] { ReturnFreedMemoryToSystem(); });
     sinceActivity_.start();
     FollowSipSocket();
     timer_.start(0);
@@ -50,6 +59,7 @@ CoreIterationDriver::~CoreIterationDriver() = default;
 void CoreIterationDriver::Stop() {
     stopped_ = true;
     timer_.stop();
+    transactionsEnded_.stop();
     sipSocket_.reset();
 }
 
@@ -89,6 +99,12 @@ void CoreIterationDriver::Work() {
     }
     const milliseconds period = NextPeriod(calls);
     if (period != Period() || !timer_.isActive()) {
+        // What a call or a registration freed goes back to the system once the core rests,
+        // and again once their last transactions have ended.
+        if (IsIdlePeriod(period) && !IsIdlePeriod(Period())) {
+            ReturnFreedMemoryToSystem();
+            transactionsEnded_.start(kTransactionsEnded);
+        }
         timer_.start(period);
     }
 }

@@ -14,6 +14,7 @@ class QSocketNotifier;
 // a SIP message arrives or the dialer has asked it for something, briskly while a call or a
 // registration is under way or a transaction may still be open, and seldom when idle, where
 // the core's own timers (registration refreshes, keep-alives) fire up to one idle period late.
+// When the core comes to rest it hands the memory freed meanwhile back to the system.
 class CoreIterationDriver : public QObject {
     Q_OBJECT
   public:
@@ -42,6 +43,7 @@ class CoreIterationDriver : public QObject {
 
     std::shared_ptr<linphone::Core> core_;
     QTimer timer_;
+    QTimer transactionsEnded_;
     std::unique_ptr<QSocketNotifier> sipSocket_;
     QElapsedTimer sinceActivity_;
     bool callsPresent_ = false;

@@ -96,7 +96,10 @@ MSSndCardDesc cardDescription = MakeCardDescription();
 void DetectSilentCard(MSSndCardManager* manager) {
     MSSndCard* card = ms_snd_card_new(&cardDescription);
     card->name = ms_strdup(kSilentCardName);
-    card->capabilities = MS_SND_CARD_CAP_CAPTURE | MS_SND_CARD_CAP_PLAYBACK;
+    // Nothing played comes back to the microphone: the engine's echo canceller would work on
+    // silence for nothing, so the card declares that it cancels its own echo.
+    card->capabilities =
+        MS_SND_CARD_CAP_CAPTURE | MS_SND_CARD_CAP_PLAYBACK | MS_SND_CARD_CAP_BUILTIN_ECHO_CANCELLER;
     ms_snd_card_manager_add_card(manager, card);
 }
 

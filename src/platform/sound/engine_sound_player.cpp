@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 // The engine may report the end of a sound from its media thread: the player is let go on the
 // thread that owns it, once the report has crossed over.
@@ -12,7 +13,7 @@ class EngineSoundPlayer::EndListener final : public linphone::PlayerListener {
         const linphone::Player* ended = player.get();
         EngineSoundPlayer& owner = owner_;
         QMetaObject::invokeMethod(
-            &owner.endedSounds_, [&owner, ended] { owner.OnSoundEnded(ended); },
+            &owner.queuedCalls_, [&owner, ended] { owner.OnSoundEnded(ended); },
             Qt::QueuedConnection);
     }
 
@@ -42,7 +43,28 @@ void EngineSoundPlayer::Play(const QString& fileName) {
         !QFileInfo(path).isFile()) {
         return;
     }
+    if (core->getCallsNb() > 0) {
+        // Cutting off the sound before waits for its thread: that waits too.
+        waitingSound_ = path;
+        QMetaObject::invokeMethod(
+            &queuedCalls_, [this] { StartWaitingSound(); }, Qt::QueuedConnection);
+        return;
+    }
+    Start(path);
+}
+
+void EngineSoundPlayer::StartWaitingSound() {
+    if (!waitingSound_.isEmpty()) {
+        Start(std::exchange(waitingSound_, QString()));
+    }
+}
+
+void EngineSoundPlayer::Start(const QString& path) {
+    auto core = context_->Core();
     Stop();
+    if (!core) {
+        return;
+    }
     player_ = core->createLocalPlayer(core->getPlaybackDevice(), "", nullptr);
     if (!player_) {
         return;
@@ -54,6 +76,7 @@ void EngineSoundPlayer::Play(const QString& fileName) {
 }
 
 void EngineSoundPlayer::Stop() {
+    waitingSound_.clear();
     if (player_) {
         player_->removeListener(endListener_);
         player_->close();

@@ -10,7 +10,9 @@
 // Plays the dialer's WAV files from its sounds directory on the engine's playback device, so a
 // headset chosen for calls gets the key tones too. Without a running engine it plays nothing.
 // A sound's player (and the thread that feeds the device) is let go as soon as the sound ends:
-// a player left open keeps waking that thread for nothing.
+// a player left open keeps waking that thread for nothing. During a call a sound starts at the
+// next turn of the event loop, so that what the user asked of the call in the same breath (a
+// hang-up, a key tone) leaves first: starting a player takes a few milliseconds.
 class EngineSoundPlayer final : public ISoundPlayer {
   public:
     explicit EngineSoundPlayer(std::shared_ptr<EngineContext> context);
@@ -24,13 +26,16 @@ class EngineSoundPlayer final : public ISoundPlayer {
 
   private:
     class EndListener;
+    void Start(const QString& path);
+    void StartWaitingSound();
     void OnSoundEnded(const linphone::Player* player);
 
     std::shared_ptr<EngineContext> context_;
     std::shared_ptr<linphone::Player> player_;
     std::shared_ptr<EndListener> endListener_;
-    // Queued calls that let go of an ended sound's player arrive through this object, so none
-    // arrives after the sound player is gone.
-    QObject endedSounds_;
+    QString waitingSound_;  // the path of a sound to start at the next turn of the event loop
+    // Queued calls (a waiting sound's start, an ended sound's release) arrive through this
+    // object, so none arrives after the sound player is gone.
+    QObject queuedCalls_;
     QMetaObject::Connection coreStopping_;
 };
