@@ -14,7 +14,7 @@ namespace {
 constexpr milliseconds kBriskPeriod{10};
 // During established calls: the media runs on its own threads and SIP messages wake the
 // driver at once; the core only keeps watch (an iteration costs more during a call).
-constexpr milliseconds kCallPeriod{50};
+constexpr milliseconds kCallPeriod{100};
 // Idle, with SIP messages waking the driver: only the core's slow timers are waited for.
 constexpr milliseconds kIdlePeriod{500};
 // Idle without a watched SIP socket: an incoming call waits at most this long to ring.
