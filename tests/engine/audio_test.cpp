@@ -133,10 +133,7 @@ TEST(EngineAudio, SoundPlayerPlaysShippedSoundsOnlyWhileTheEngineRuns) {
 // user pressed together with the sound goes out first.
 TEST(EngineAudio, DuringACallASoundStartsAtTheNextTurnOfTheEventLoop) {
     RtpReceiver media;
-    SippOptions options;
-    options.scenario = SippProcess::Scenario("provider_answers.xml");
-    options.keys = {{"rtp_port", QString::number(media.Port())}};
-    SippProcess provider(options);
+    SippProcess provider(ProviderOptions("provider_answers.xml", media));
     ASSERT_TRUE(provider.Start()) << provider.Diagnostics();
     EngineHarness engine;
     ASSERT_TRUE(engine.Started());

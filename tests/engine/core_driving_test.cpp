@@ -50,12 +50,7 @@ TEST(EngineDriving, AnIncomingCallWakesTheIdleEngineWhichIdlesAgainAfterIt) {
     EngineHarness engine;
     ASSERT_TRUE(engine.Started());
     ASSERT_TRUE(Idles(engine));
-    SippOptions options;
-    options.scenario = SippProcess::Scenario("caller_555_hangs_up.xml");
-    options.keys = {{"rtp_port", QString::number(media.Port())}};
-    options.remote = QStringLiteral("127.0.0.1:%1").arg(engine.Engine().LocalSipPort());
-    options.calls = 1;
-    SippProcess caller(options);
+    SippProcess caller(CallerOptions("caller_555_hangs_up.xml", media, engine));
     ASSERT_TRUE(caller.Start()) << caller.Diagnostics();
 
     ASSERT_TRUE(WaitUntil([&] { return !engine.Events().sessions.empty(); }))

@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_harness.h"
-#include "support/rtp_receiver.h"
 #include "support/qt_printers.h"
+#include "support/rtp_receiver.h"
 #include "support/sipp_process.h"
 
 using namespace std::chrono_literals;
 
 TEST(EngineDtmf, KeysTravelAsRfc2833EventsAndNeedACall) {
     RtpReceiver media;
-    SippOptions options;
-    options.scenario = SippProcess::Scenario("provider_answers.xml");
-    options.keys = {{"rtp_port", QString::number(media.Port())}};
-    SippProcess provider(options);
+    SippProcess provider(ProviderOptions("provider_answers.xml", media));
     ASSERT_TRUE(provider.Start()) << provider.Diagnostics();
     EngineHarness engine;
     ASSERT_TRUE(engine.Started());

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "support/rtp_receiver.h"
 #include "telephony/provisioning.h"
 
 rtc::HResult RecordingSink::Event(rtc::EventType type, rtc::EventPtr event) {
@@ -67,7 +68,6 @@ QString ProvisioningXml(const QString& user, const QString& password, const QStr
         .replace("expires=\"600\"", QStringLiteral("expires=\"%1\"").arg(expiresSeconds));
 }
 
-
 EngineHarness::EngineHarness(QString stateDirectory, std::chrono::milliseconds registrationTimeout)
     : stateDirectory_(stateDirectory.isEmpty() ? ownStateDirectory_.path() : stateDirectory) {
     EngineOptions options;
@@ -126,4 +126,19 @@ std::shared_ptr<rtc::IRTCSession> EngineHarness::Call(
         return nullptr;
     }
     return session;
+}
+
+SippOptions ProviderOptions(const QString& scenario, const RtpReceiver& media) {
+    SippOptions options;
+    options.scenario = SippProcess::Scenario(scenario);
+    options.keys = {{"rtp_port", QString::number(media.Port())}};
+    return options;
+}
+
+SippOptions CallerOptions(const QString& scenario, const RtpReceiver& media,
+                          EngineHarness& engine) {
+    SippOptions options = ProviderOptions(scenario, media);
+    options.remote = QStringLiteral("127.0.0.1:%1").arg(engine.Engine().LocalSipPort());
+    options.calls = 1;
+    return options;
 }

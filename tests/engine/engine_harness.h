@@ -9,6 +9,9 @@
 
 #include "platform/rtc/linphone_client.h"
 #include "platform/rtc/linphone_platform.h"
+#include "support/sipp_process.h"
+
+class RtpReceiver;
 
 // Every event the engine delivered, in order, with the values read at delivery.
 class RecordingSink final : public rtc::IRTCEventNotification {
@@ -46,6 +49,10 @@ class RecordingSink final : public rtc::IRTCEventNotification {
 // `bound`; true when the condition came true.
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds bound = std::chrono::seconds(30));
+
+// SIPp as a provider on 127.0.0.1 that follows `scenario` (registering the engine and taking
+// its calls); the provider's media goes to `media`.
+SippOptions ProviderOptions(const QString& scenario, const RtpReceiver& media);
 
 // The provisioning document the dialer sends, granting registrations for `expiresSeconds`.
 QString ProvisioningXml(const QString& user, const QString& password, const QString& domain,
@@ -89,3 +96,6 @@ class EngineHarness {
     std::shared_ptr<rtc::IRTCClientProvisioning> provisioning_;
     bool started_ = false;
 };
+
+// SIPp calling `engine` once as `scenario` says; the caller's media goes to `media`.
+SippOptions CallerOptions(const QString& scenario, const RtpReceiver& media, EngineHarness& engine);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_harness.h"
-#include "support/rtp_receiver.h"
 #include "support/qt_printers.h"
+#include "support/rtp_receiver.h"
 #include "support/sipp_process.h"
 
 using namespace std::chrono_literals;
@@ -45,12 +45,7 @@ TEST_P(EngineIncomingCall, RingsNamesTheCallerAndEndsOnce) {
     RtpReceiver media;
     EngineHarness engine;
     ASSERT_TRUE(engine.Started());
-    SippOptions options;
-    options.scenario = SippProcess::Scenario(expected.scenario);
-    options.keys = {{"rtp_port", QString::number(media.Port())}};
-    options.remote = QStringLiteral("127.0.0.1:%1").arg(engine.Engine().LocalSipPort());
-    options.calls = 1;
-    SippProcess caller(options);
+    SippProcess caller(CallerOptions(expected.scenario, media, engine));
     ASSERT_TRUE(caller.Start()) << caller.Diagnostics();
 
     ASSERT_TRUE(WaitUntil([&] { return !engine.Events().sessions.empty(); }))

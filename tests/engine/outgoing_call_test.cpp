@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_harness.h"
-#include "support/rtp_receiver.h"
 #include "support/qt_printers.h"
+#include "support/rtp_receiver.h"
 #include "support/sipp_process.h"
 
 using namespace std::chrono_literals;
@@ -15,9 +15,7 @@ namespace {
 class EngineOutgoingCall : public ::testing::Test {
   protected:
     void StartProvider(const QString& scenario) {
-        SippOptions options;
-        options.scenario = SippProcess::Scenario(scenario);
-        options.keys = {{"rtp_port", QString::number(media.Port())}};
+        SippOptions options = ProviderOptions(scenario, media);
         options.calls = 2;  // the registration and the call
         provider = std::make_unique<SippProcess>(options);
         ASSERT_TRUE(provider->Start()) << provider->Diagnostics();
@@ -134,12 +132,7 @@ TEST_F(EngineOutgoingCall, ASecondCallDuringACallIsReportedApart) {
     ASSERT_TRUE(Reaches(SessionState::Connected)) << provider->Diagnostics();
 
     RtpReceiver callerMedia;
-    SippOptions options;
-    options.scenario = SippProcess::Scenario("caller_555_refused.xml");
-    options.keys = {{"rtp_port", QString::number(callerMedia.Port())}};
-    options.remote = QStringLiteral("127.0.0.1:%1").arg(engine->Engine().LocalSipPort());
-    options.calls = 1;
-    SippProcess caller(options);
+    SippProcess caller(CallerOptions("caller_555_refused.xml", callerMedia, *engine));
     ASSERT_TRUE(caller.Start()) << caller.Diagnostics();
     ASSERT_TRUE(Reaches(SessionState::Incoming)) << caller.Diagnostics();
     auto second = engine->Events().FirstSessionIn(SessionState::Incoming);
