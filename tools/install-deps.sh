@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-webengine-dev
-  liblinphone-dev libcurl4-openssl-dev
+  liblinphone-dev libcurl4-gnutls-dev libnss3-dev
   libgtest-dev libgmock-dev
   sip-tester xvfb xauth python3 iproute2
 )

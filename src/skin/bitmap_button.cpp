@@ -28,11 +28,11 @@ CBitmapButton::CBitmapButton(const QString& caption, QWidget* parent)
 }
 
 bool CBitmapButton::AutoLoad() {
-    const QString caption = text();
-    up_ = Face(caption, u'U');
-    down_ = Face(caption, u'D');
-    focused_ = Face(caption, u'F');
-    disabled_ = Face(caption, u'X');
+    faceName_ = text();
+    up_ = Face(faceName_, u'U');
+    down_.reset();
+    focused_.reset();
+    disabled_.reset();
     if (up_.isNull()) {
         return false;
     }
@@ -41,18 +41,25 @@ bool CBitmapButton::AutoLoad() {
     return true;
 }
 
+const QPixmap& CBitmapButton::LazyFace(std::optional<QPixmap>& face, QChar state) const {
+    if (!face) {
+        face = Face(faceName_, state);
+    }
+    return *face;
+}
+
 QPixmap CBitmapButton::CurrentFace() const {
     if (up_.isNull()) {
         return {};
     }
-    if (isDown() && !down_.isNull()) {
-        return down_;
+    if (isDown() && !LazyFace(down_, u'D').isNull()) {
+        return *down_;
     }
-    if (hasFocus() && !focused_.isNull()) {
-        return focused_;
+    if (hasFocus() && !LazyFace(focused_, u'F').isNull()) {
+        return *focused_;
     }
-    if (!isEnabled() && !disabled_.isNull()) {
-        return disabled_;
+    if (!isEnabled() && !LazyFace(disabled_, u'X').isNull()) {
+        return *disabled_;
     }
     return up_;
 }

@@ -2,11 +2,13 @@
 
 #include <QPixmap>
 #include <QPushButton>
+#include <optional>
 
 // A button drawn only by its faces, the pictures named after its caption followed by "U" (up),
 // "D" (pressed), "F" (focused) and "X" (disabled); names compare without regard to case. Until
 // its faces are loaded, and for good when it has no up face, it draws nothing. It keeps its
-// caption as its text, which is never drawn.
+// caption as its text, which is never drawn. The faces other than the up face are read the first
+// time they are drawn: most buttons are never pressed or disabled in a session.
 class CBitmapButton : public QPushButton {
     Q_OBJECT
   public:
@@ -24,8 +26,12 @@ class CBitmapButton : public QPushButton {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // A face read on first use; null when the skin has none.
+    const QPixmap& LazyFace(std::optional<QPixmap>& face, QChar state) const;
+
+    QString faceName_;
     QPixmap up_;
-    QPixmap down_;
-    QPixmap focused_;
-    QPixmap disabled_;
+    mutable std::optional<QPixmap> down_;
+    mutable std::optional<QPixmap> focused_;
+    mutable std::optional<QPixmap> disabled_;
 };

@@ -1,11 +1,16 @@
 #include "skin/skin_resources.h"
 
+#include <QImageReader>
+
 namespace {
 
 // The pictures are compiled in from resources/skin.qrc, whose objects the build links into every
 // program that uses the core library, so they are registered before main() runs.
+// The reader would load every image plugin to ask whether it reads PNG better than Qt itself.
 QImage LoadPicture(const QString& path) {
-    return QImage(path);
+    QImageReader reader(path, "PNG");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 // Picture files are stored under their upper-case names.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/rtc/audio_scales.h"
+#include "platform/rtc/nss_context_hold.h"
 #include "platform/rtc/silent_sound_card.h"
 #include "platform/rtc/sound_cards.h"
 
@@ -126,6 +127,7 @@ std::shared_ptr<linphone::Core> StartEngineCore(const EngineOptions& options,
     factory->setMspluginsDir(directory + "no-plugins/");
 
     QuietLogging(true);
+    const NssContextHold cipherSelfTestsStayCheap;
     // No configuration file: the SIP account and its password stay in memory only; what must
     // survive a restart lives in EngineSettings.
     std::shared_ptr<linphone::Core> core = factory->createCoreWithConfig(CreationConfig(), nullptr);
