@@ -1,9 +1,12 @@
-# What `cmake --install` puts where a Linux desktop finds it: the binary, its embedded browser's
-# module, its sounds, the launcher and the icon. The skin is compiled into the binary.
+# What `cmake --install` puts where a Linux desktop finds it: the binary, its engine's and its
+# embedded browser's modules, its sounds, the launcher and the icon. The skin is compiled into
+# the binary.
 include(GNUInstallDirs)
 
 install(TARGETS norvexa-softphone RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The binary looks for the module in the folder src/CMakeLists.txt compiled into it.
+# The binary looks for its modules in the folder src/CMakeLists.txt compiled into it.
+get_target_property(engine_install_dir norvexa-engine NORVEXA_INSTALL_DIR)
+install(TARGETS norvexa-engine LIBRARY DESTINATION ${engine_install_dir})
 if(TARGET norvexa-browser)
   get_target_property(browser_install_dir norvexa-browser NORVEXA_INSTALL_DIR)
   install(TARGETS norvexa-browser LIBRARY DESTINATION ${browser_install_dir})

@@ -3,9 +3,9 @@
 #include "platform/browser/browser_view.h"
 #include "platform/clock.h"
 #include "platform/data_directory.h"
+#include "platform/engine_module.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/resource_paths.h"
-#include "platform/rtc/linphone_platform.h"
 #include "platform/settings/settings_store.h"
 #include "platform/shell/url_opener.h"
 #include "platform/sound/sound_player.h"
@@ -24,7 +24,7 @@ RealPlatform::RealPlatform()
     EngineOptions engine;
     engine.stateDirectory = dataDirectory + QStringLiteral("/engine");
     engine.soundsDirectory = SoundsDirectory();
-    EnginePlatform platform = MakeLinphonePlatform(engine);
+    EnginePlatform platform = LoadEnginePlatformInBackground(EngineModulePath(), engine);
     sounds_ = platform.sounds;
     services_.createRtcClient = platform.createClient;
     services_.messages = messages_.get();

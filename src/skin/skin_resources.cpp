@@ -1,5 +1,6 @@
 #include "skin/skin_resources.h"
 
+#include <QFile>
 #include <QImageReader>
 
 namespace {
@@ -8,6 +9,10 @@ namespace {
 // program that uses the core library, so they are registered before main() runs.
 // The reader would load every image plugin to ask whether it reads PNG better than Qt itself.
 QImage LoadPicture(const QString& path) {
+    // A face the skin does not have is no fault: the reader would warn about it.
+    if (!QFile::exists(path)) {
+        return {};
+    }
     QImageReader reader(path, "PNG");
     reader.setAutoDetectImageFormat(false);
     return reader.read();

@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QWidget>
 
-#include "platform/browser/browser_module_paths.h"
 #include "platform/browser/browser_view.h"
 #include "platform/browser/module_browser_factory.h"
+#include "platform/module_paths.h"
 #include "support/loopback_http_server.h"
 #include "support/qt_printers.h"
 
@@ -42,8 +42,8 @@ class ScopedEnvironment {
 };
 
 QString BuiltModule() {
-    return FirstExistingFile(BrowserModuleCandidates(QCoreApplication::applicationDirPath(),
-                                                     BuiltBrowserModuleLayout()));
+    return FirstExistingFile(
+        ModuleCandidates(QCoreApplication::applicationDirPath(), BuiltBrowserModuleLayout()));
 }
 
 TEST(EmbeddedBrowser, NothingIsEmbeddedWithoutAModuleOrForAUserWhoMustNotEmbed) {

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "platform/browser/browser_module_paths.h"
 #include "platform/browser/module_browser_factory.h"
+#include "platform/module_paths.h"
 #include "support/qt_printers.h"
 
 namespace {
@@ -18,7 +18,7 @@ TEST(BrowserModulePaths, TheInstalledModuleBesideTheBinaryComesBeforeTheBuildTre
     const struct {
         const char* name;
         QString applicationDir;
-        BrowserModuleLayout layout;
+        ModuleLayout layout;
         QStringList expected;
     } cases[] = {
         {"installed under a prefix",
@@ -41,7 +41,7 @@ TEST(BrowserModulePaths, TheInstalledModuleBesideTheBinaryComesBeforeTheBuildTre
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(BrowserModuleCandidates(c.applicationDir, c.layout), c.expected);
+        EXPECT_EQ(ModuleCandidates(c.applicationDir, c.layout), c.expected);
     }
 }
 
@@ -68,8 +68,8 @@ TEST(BrowserModulePaths, TheFirstCandidateThatIsAFileIsTaken) {
 // This binary's application was not readied for the browser (see the end-to-end tests for one
 // that was): the module is not even tried, where it would crash the process.
 TEST(ModuleBrowserFactory, AnApplicationNotReadiedForTheBrowserEmbedsNothing) {
-    const QString module = FirstExistingFile(BrowserModuleCandidates(
-        QCoreApplication::applicationDirPath(), BuiltBrowserModuleLayout()));
+    const QString module = FirstExistingFile(
+        ModuleCandidates(QCoreApplication::applicationDirPath(), BuiltBrowserModuleLayout()));
     if (module.isEmpty()) {
         GTEST_SKIP() << "this build has no browser module";
     }

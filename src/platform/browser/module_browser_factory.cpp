@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/browser/browser_module.h"
-#include "platform/browser/browser_module_paths.h"
+#include "platform/module_paths.h"
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -73,7 +73,7 @@ void PrepareEmbeddedBrowser() {
 }
 
 std::unique_ptr<IBrowserFactory> MakeBrowserFactory() {
-    const QString module = FirstExistingFile(BrowserModuleCandidates(
-        QCoreApplication::applicationDirPath(), BuiltBrowserModuleLayout()));
+    const QString module = FirstExistingFile(
+        ModuleCandidates(QCoreApplication::applicationDirPath(), BuiltBrowserModuleLayout()));
     return std::make_unique<ModuleBrowserFactory>(module, UserMayEmbedPages());
 }

@@ -1,9 +1,9 @@
-#include "platform/browser/browser_module_paths.h"
+#include "platform/module_paths.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-BrowserModuleLayout BuiltBrowserModuleLayout() {
+ModuleLayout BuiltBrowserModuleLayout() {
 #ifdef NORVEXA_BROWSER_MODULE_FILE
     return {QStringLiteral(NORVEXA_BROWSER_MODULE_FILE),
             QStringLiteral(NORVEXA_BROWSER_MODULE_INSTALLED_DIR),
@@ -13,8 +13,13 @@ BrowserModuleLayout BuiltBrowserModuleLayout() {
 #endif
 }
 
-QStringList BrowserModuleCandidates(const QString& applicationDir,
-                                    const BrowserModuleLayout& layout) {
+ModuleLayout BuiltEngineModuleLayout() {
+    return {QStringLiteral(NORVEXA_ENGINE_MODULE_FILE),
+            QStringLiteral(NORVEXA_ENGINE_MODULE_INSTALLED_DIR),
+            QStringLiteral(NORVEXA_ENGINE_MODULE_BUILD_DIR)};
+}
+
+QStringList ModuleCandidates(const QString& applicationDir, const ModuleLayout& layout) {
     if (layout.fileName.isEmpty()) {
         return {};
     }

@@ -1,0 +1,135 @@
+#include "platform/engine_module.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLibrary>
+#include <QPainter>
+#include <future>
+#include <optional>
+#include <utility>
+
+#include "platform/module_paths.h"
+
+namespace {
+
+// The module's factory as found by the loading thread, or why there is none.
+struct LoadedModule {
+    MakeEnginePlatformFunction make = nullptr;
+    QString problem;
+};
+
+// Every symbol is bound now, on the loading thread, rather than later on the window's. The
+// engine's libraries look for their symbols among themselves first: otherwise each of their
+// tens of thousands of lookups first walks every library of the dialer's own, which doubles the
+// load. The address sanitizer cannot work with that lookup order, so its builds go without.
+QLibrary::LoadHints EngineLoadHints() {
+#if defined(__SANITIZE_ADDRESS__)
+    return QLibrary::ResolveAllSymbolsHint;
+#else
+    return QLibrary::ResolveAllSymbolsHint | QLibrary::DeepBindHint;
+#endif
+}
+
+LoadedModule LoadModule(const QString& path) {
+    if (path.isEmpty()) {
+        return {nullptr, QStringLiteral("the engine module is not installed")};
+    }
+    QLibrary library(path);
+    library.setLoadHints(EngineLoadHints());
+    if (!library.load()) {
+        return {nullptr, library.errorString()};
+    }
+    // The library stays loaded for good: the engine's objects live as long as the process.
+    const auto make =
+        reinterpret_cast<MakeEnginePlatformFunction>(library.resolve(kMakeEnginePlatformSymbol));
+    if (!make) {
+        return {nullptr, QStringLiteral("%1 has no function %2")
+                             .arg(path, QLatin1String(kMakeEnginePlatformSymbol))};
+    }
+    return {make, {}};
+}
+
+// The engine being loaded; made on the dialer's thread when first needed.
+class DeferredEngine {
+  public:
+    DeferredEngine(const QString& modulePath, EngineOptions options)
+        : options_(std::move(options)),
+          loading_(std::async(std::launch::async, LoadModule, modulePath)) {}
+
+    // Waits for the module and makes the engine, once; null when the module failed.
+    const EnginePlatform* Made() {
+        if (!asked_) {
+            asked_ = true;
+            const LoadedModule module = loading_.get();
+            if (module.make) {
+                EnginePlatform platform;
+                module.make(options_, &platform);
+                engine_ = std::move(platform);
+            } else {
+                qWarning("The telephony engine could not be loaded: %s",
+                         qUtf8Printable(module.problem));
+            }
+        }
+        return AlreadyMade();
+    }
+
+    const EnginePlatform* AlreadyMade() const { return engine_ ? &*engine_ : nullptr; }
+
+  private:
+    EngineOptions options_;
+    std::future<LoadedModule> loading_;
+    bool asked_ = false;
+    std::optional<EnginePlatform> engine_;
+};
+
+// Plays through the engine's player once the engine is made; before, like that player before
+// its client is initialised, it plays nothing.
+class DeferredSoundPlayer : public ISoundPlayer {
+  public:
+    explicit DeferredSoundPlayer(std::shared_ptr<DeferredEngine> engine)
+        : engine_(std::move(engine)) {}
+
+    void Play(const QString& fileName) override {
+        if (const EnginePlatform* made = engine_->AlreadyMade()) {
+            made->sounds->Play(fileName);
+        }
+    }
+    void Stop() override {
+        if (const EnginePlatform* made = engine_->AlreadyMade()) {
+            made->sounds->Stop();
+        }
+    }
+
+  private:
+    std::shared_ptr<DeferredEngine> engine_;
+};
+
+// Qt draws large areas with helper threads that it makes when first needed, and making a thread
+// waits for any library being loaded. Made now, before the engine's load starts, they do not
+// hold up drawing the handset until the load is over.
+void StartDrawingThreadsNow() {
+    QImage scratch(256, 256, QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    QPainter(&scratch).fillRect(scratch.rect(), QColor(0, 0, 0, 128));
+}
+
+}  // namespace
+
+EnginePlatform LoadEnginePlatformInBackground(const QString& modulePath,
+                                              const EngineOptions& options) {
+    StartDrawingThreadsNow();
+    auto engine = std::make_shared<DeferredEngine>(modulePath, options);
+    EnginePlatform platform;
+    platform.createClient = [engine](std::shared_ptr<rtc::IRTCClient>* client) -> rtc::HResult {
+        const EnginePlatform* made = engine->Made();
+        return made ? made->createClient(client) : rtc::kFail;
+    };
+    platform.sounds = std::make_shared<DeferredSoundPlayer>(engine);
+    return platform;
+}
+
+QString EngineModulePath() {
+    return FirstExistingFile(
+        ModuleCandidates(QCoreApplication::applicationDirPath(), BuiltEngineModuleLayout()));
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "engine/engine_harness.h"
+#include "platform/engine_module.h"
+#include "platform/resource_paths.h"
+#include "support/sipp_process.h"
+
+using rtc::RegistrationState;
+
+namespace {
+
+EngineOptions OptionsIn(const QTemporaryDir& state) {
+    EngineOptions options;
+    options.stateDirectory = state.path();
+    options.soundsDirectory = SoundsDirectory();
+    return options;
+}
+
+}  // namespace
+
+// What the dialer does as it starts: the engine's module is loaded on a thread of its own, and
+// the engine made from it when the first client is asked for is a real one.
+TEST(EngineModule, TheBuiltModuleLoadsInTheBackgroundAndItsEngineRegisters) {
+    const QString module = EngineModulePath();
+    ASSERT_FALSE(module.isEmpty());
+    SippOptions registrarOptions;
+    registrarOptions.scenario = SippProcess::Scenario("registrar.xml");
+    registrarOptions.keys = {{"user", "alice"}, {"password", "s3cret"}, {"expires", "600"}};
+    registrarOptions.calls = 1;
+    SippProcess registrar(registrarOptions);
+    ASSERT_TRUE(registrar.Start()) << registrar.Diagnostics();
+    const QTemporaryDir state;
+    EnginePlatform platform = LoadEnginePlatformInBackground(module, OptionsIn(state));
+    // Before the engine is made its player plays nothing, and does not wait for the load.
+    platform.sounds->Play(QStringLiteral("ring.wav"));
+
+    std::shared_ptr<rtc::IRTCClient> client;
+    ASSERT_EQ(platform.createClient(&client), rtc::kOk);
+    ASSERT_TRUE(client);
+    ASSERT_EQ(client->Initialize(), rtc::kOk);
+    auto events = std::make_shared<RecordingSink>();
+    long cookie = 0;
+    ASSERT_EQ(client->put_EventFilter(rtc::kAllEventsFilter), rtc::kOk);
+    ASSERT_EQ(client->Advise(events, &cookie), rtc::kOk);
+    std::shared_ptr<rtc::IRTCClientProvisioning> provisioning;
+    ASSERT_EQ(client->QueryProvisioning(&provisioning), rtc::kOk);
+    std::shared_ptr<rtc::IRTCProfile> profile;
+    ASSERT_EQ(provisioning->CreateProfile(ProvisioningXml("alice", "s3cret", registrar.Address()),
+                                          &profile),
+              rtc::kOk);
+    ASSERT_EQ(provisioning->EnableProfile(profile, rtc::kRegisterAll), rtc::kOk);
+
+    EXPECT_TRUE(WaitUntil([&] { return events->registrations.size() >= 2; }))
+        << registrar.Diagnostics();
+    EXPECT_EQ(events->RegistrationStates(),
+              (std::vector{RegistrationState::Registering, RegistrationState::Registered}));
+    client->Shutdown();
+}
+
+TEST(EngineModule, WithoutTheModuleNoClientIsMadeAndTheSoundsStayQuiet) {
+    const QTemporaryDir state;
+    for (const QString& module : {QString(), QDir(state.path()).filePath("libnorvexa-engine.so")}) {
+        SCOPED_TRACE(module.toStdString());
+        EnginePlatform platform = LoadEnginePlatformInBackground(module, OptionsIn(state));
+        platform.sounds->Play(QStringLiteral("ring.wav"));
+        std::shared_ptr<rtc::IRTCClient> client;
+        EXPECT_EQ(platform.createClient(&client), rtc::kFail);
+        EXPECT_FALSE(client);
+        platform.sounds->Stop();
+    }
+}
