@@ -1,9 +1,9 @@
-# What `cmake --install` puts where a Linux desktop finds it: the binary, its engine's and its
-# embedded browser's modules, its sounds, the launcher and the icon. The skin is compiled into
-# the binary.
+# What `cmake --install` puts where a Linux desktop finds it: the launcher and the window program,
+# the engine's and the embedded browser's modules, the sounds, the desktop entry and the icon.
+# The skin is compiled into the window program.
 include(GNUInstallDirs)
 
-install(TARGETS norvexa-softphone RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS norvexa-softphone norvexa-softphone-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The binary looks for its modules in the folder src/CMakeLists.txt compiled into it.
 get_target_property(engine_install_dir norvexa-engine NORVEXA_INSTALL_DIR)
 install(TARGETS norvexa-engine LIBRARY DESTINATION ${engine_install_dir})

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/app_process.h"
+
+namespace {
+
+constexpr int kGenerousMs = 60000;
+
+TEST(Launcher, TheWindowProgramRunsInTheLaunchersProcessWithTheThreadCachesOff) {
+    AppSandbox sandbox;
+    AppProcess dialer(sandbox);
+    // The window program holds the single-instance lock: it is the process that was started.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SingleInstanceLockOwner(sandbox) == dialer.Pid(); },
+                                kGenerousMs));
+
+    const QString proc = QStringLiteral("/proc/%1/").arg(dialer.Pid());
+    EXPECT_EQ(QFileInfo(proc + "exe").symLinkTarget(),
+              QFileInfo(QStringLiteral(NORVEXA_APP_BINARY "-window")).canonicalFilePath());
+    QFile environment(proc + "environ");
+    ASSERT_TRUE(environment.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(
+        environment.readAll().split('\0').contains("GLIBC_TUNABLES=glibc.malloc.tcache_count=0"));
+}
+
+TEST(Launcher, WithoutTheWindowProgramItSaysWhatIsMissingAndFails) {
+    QTemporaryDir alone;
+    const QString launcher = alone.filePath(QStringLiteral("norvexa-softphone"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NORVEXA_APP_BINARY), launcher));
+
+    QProcess process;
+    process.start(launcher, {});
+    ASSERT_TRUE(process.waitForFinished(kGenerousMs));
+    EXPECT_EQ(process.exitCode(), 127);
+    EXPECT_TRUE(
+        process.readAllStandardError().contains("cannot start " + (launcher + "-window").toUtf8()))
+        << launcher.toStdString();
+}
+
+}  // namespace
