@@ -4,7 +4,7 @@
 include(GNUInstallDirs)
 
 install(TARGETS norvexa-softphone norvexa-softphone-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The binary looks for its modules in the folder src/CMakeLists.txt compiled into it.
+# The window program looks for its modules in the folder src/CMakeLists.txt compiled into it.
 get_target_property(engine_install_dir norvexa-engine NORVEXA_INSTALL_DIR)
 install(TARGETS norvexa-engine LIBRARY DESTINATION ${engine_install_dir})
 if(TARGET norvexa-browser)
