@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "support/app_process.h"
 
@@ -16,8 +15,7 @@ TEST(Launcher, TheWindowProgramRunsInTheLaunchersProcessWithTheThreadCachesOff) 
     AppSandbox sandbox;
     AppProcess dialer(sandbox);
     // The window program holds the single-instance lock: it is the process that was started.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SingleInstanceLockOwner(sandbox) == dialer.Pid(); },
-                                kGenerousMs));
+    ASSERT_TRUE(WaitUntilLockHeldBy(sandbox, dialer));
 
     const QString proc = QStringLiteral("/proc/%1/").arg(dialer.Pid());
     EXPECT_EQ(QFileInfo(proc + "exe").symLinkTarget(),

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QTest>
 
 #include "support/app_process.h"
 #include "support/qt_printers.h"
@@ -9,11 +8,6 @@ namespace {
 
 constexpr int kGenerousMs = 60000;
 const QString kSecondCopyMessage = QStringLiteral("NorvexaSoftphone|Another Instance is running");
-
-bool WaitUntilLockHeldBy(const AppSandbox& sandbox, const AppProcess& process) {
-    return QTest::qWaitFor([&] { return SingleInstanceLockOwner(sandbox) == process.Pid(); },
-                           kGenerousMs);
-}
 
 TEST(SingleInstance, ASecondCopySaysSoOnceAndLeavesTheFirstRunning) {
     AppSandbox sandbox;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QTest>
 
 #include "platform/ui/app_identity.h"
 
@@ -61,4 +62,10 @@ qint64 SingleInstanceLockOwner(const AppSandbox& sandbox) {
     qint64 pid = 0;
     QString host, application;
     return lock.getLockInfo(&pid, &host, &application) ? pid : 0;
+}
+
+bool WaitUntilLockHeldBy(const AppSandbox& sandbox, const AppProcess& process) {
+    constexpr int kGenerousMs = 60000;
+    return QTest::qWaitFor([&] { return SingleInstanceLockOwner(sandbox) == process.Pid(); },
+                           kGenerousMs);
 }

@@ -38,3 +38,5 @@ class AppProcess {
 
 // The pid written in the single-instance lock of `sandbox`, or 0 when there is none.
 qint64 SingleInstanceLockOwner(const AppSandbox& sandbox);
+// Waits, with a generous bound, until `process` holds the single-instance lock of `sandbox`.
+bool WaitUntilLockHeldBy(const AppSandbox& sandbox, const AppProcess& process);
