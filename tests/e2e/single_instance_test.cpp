@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "support/app_process.h"
 #include "support/qt_printers.h"
 
