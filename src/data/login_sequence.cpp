@@ -19,16 +19,18 @@ class LoginWriter {
     }
 
     void Write(const QString& valueName, const QString& text) {
-        stored_ = settings_.SetValue(valueName, text) && stored_;
+        pending_.append({valueName, text});
     }
 
-    bool stored() const { return stored_; }
+    // Stores what was written so far in one go: each value rewriting the file on its own held
+    // up the registration that follows the login.
+    bool Store() { return pending_.isEmpty() || settings_.SetValues(pending_); }
 
   private:
     bool save_;
     ISettingsStore& settings_;
     IDialerView& mainWindow_;
-    bool stored_ = true;
+    SettingsValues pending_;
 };
 
 }  // namespace
@@ -38,17 +40,17 @@ LoginResult PerformLogin(const LoginEntries& entries, const QString& sipDomain,
     LoginWriter writer(entries.save, settings, mainWindow);
     const QString userName = entries.userName.trimmed();
     if (userName.isEmpty()) {
-        return {LoginOutcome::Blank, writer.stored()};
+        return {LoginOutcome::Blank, writer.Store()};
     }
     writer.Put(login_value::kUserName, ctl::kUserNameEdit, userName);
     const QString password = entries.password.trimmed();
     if (password.isEmpty()) {
-        return {LoginOutcome::Blank, writer.stored()};
+        return {LoginOutcome::Blank, writer.Store()};
     }
     writer.Put(login_value::kPassword, ctl::kPasswordEdit, password);
     writer.Put(login_value::kSipDomain, ctl::kSipDomainEdit, sipDomain.trimmed());
     writer.Put(login_value::kAccountNumber, ctl::kAccountNumberEdit, entries.accountNumber);
     writer.Put(login_value::kAccountPassword, ctl::kAccountPasswordEdit, entries.accountPassword);
     writer.Write(login_value::kSave, entries.save ? QStringLiteral("Y") : QStringLiteral("N"));
-    return {LoginOutcome::Completed, writer.stored()};
+    return {LoginOutcome::Completed, writer.Store()};
 }

@@ -50,11 +50,17 @@ QString QSettingsStore::Value(const QString& name) const {
 }
 
 bool QSettingsStore::SetValue(const QString& name, const QString& value) {
+    return SetValues({{name, value}});
+}
+
+bool QSettingsStore::SetValues(const SettingsValues& values) {
     if (!EnsurePrivateFile(path_)) {
         return false;
     }
     QSettings settings(path_, QSettings::IniFormat);
-    settings.setValue(name, value);
+    for (const auto& [name, value] : values) {
+        settings.setValue(name, value);
+    }
     settings.sync();
     const bool stored = settings.status() == QSettings::NoError;
     // QSettings replaces the file on sync; keep the replacement private too.

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <utility>
+
+using SettingsValues = QList<std::pair<QString, QString>>;
 
 // The per-user store of named string values (the saved login).
 class ISettingsStore {
@@ -10,6 +14,15 @@ class ISettingsStore {
     virtual QString Value(const QString& name) const = 0;
     // Returns false when the value could not be stored.
     virtual bool SetValue(const QString& name, const QString& value) = 0;
+    // Stores the values in order, in one write where the store can; false when any could not be
+    // stored.
+    virtual bool SetValues(const SettingsValues& values) {
+        bool stored = true;
+        for (const auto& [name, value] : values) {
+            stored = SetValue(name, value) && stored;
+        }
+        return stored;
+    }
 };
 
 // QSettings with organisation "Tavro" and application "SoftPhone"; on Linux the INI file
@@ -22,6 +35,8 @@ class QSettingsStore : public ISettingsStore {
 
     QString Value(const QString& name) const override;
     bool SetValue(const QString& name, const QString& value) override;
+    // One rewrite of the file for all of them.
+    bool SetValues(const SettingsValues& values) override;
 
     QString FilePath() const { return path_; }
 
