@@ -1,5 +1,6 @@
 #include "platform/rtc/core_setup.h"
 
+#include <linphone/core.h>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -65,8 +66,12 @@ void SetUpCallMedia(linphone::Core& core, const EngineOptions& options) {
     core.setUseRfc2833ForDtmf(true);
     core.setUseInfoForDtmf(false);
     core.setRing(QDir(options.soundsDirectory).filePath(kIncomingRingFile).toStdString());
-    // The dialer plays its own ringback when a call is in progress.
-    core.setRingback("");
+    // The dialer's sounds are the only ones: it plays its own ringback when a call is in
+    // progress, and the engine plays no tones of its own when a call ends or fails. The
+    // engine's end-of-call tone also left a sound stream running that the next call's ringing
+    // had to wait for (its thread ends on its next tick), delaying the answer's acknowledgement.
+    linphone_core_set_ringback(core.cPtr(), nullptr);
+    core.getConfig()->setInt("sound", "tone_indications", 0);
 }
 
 void RestoreAudioChoices(linphone::Core& core, const EngineSettings& settings) {
