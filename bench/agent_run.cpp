@@ -11,6 +11,8 @@
 #include "dialer_options.h"
 #include "process_probe.h"
 #include "sip_trace.h"
+#include "sound_length.h"
+#include "support/rtp_receiver.h"
 #include "support/sipp_process.h"
 #include "wall_clock.h"
 
@@ -27,6 +29,10 @@ constexpr std::chrono::milliseconds kQuitBound = 15s;
 // A SIP stack keeps a finished call's transactions for up to 32 s (timers J and M over UDP):
 // memory read sooner counts them as growth.
 constexpr std::chrono::milliseconds kTransactionsLinger = 35s;
+// Left to a call's media threads to start before its CPU is measured.
+constexpr std::chrono::milliseconds kMediaSettles = 1s;
+// Left past the ringback's playing time for the ringback's own start and end.
+constexpr std::chrono::milliseconds kRingbackMargin = 1s;
 
 double Millis(qint64 micros) {
     return static_cast<double>(micros) / 1000.0;
@@ -50,7 +56,7 @@ class AgentRun {
 
     bool PlaceCall();
     bool EndCall();
-    double CpuPercentOver(std::chrono::seconds window);
+    double CpuPercentOver(std::chrono::milliseconds window);
     void ReadAgentOutput();
     const std::vector<CallMoments>& Calls();
     bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds bound);
@@ -60,6 +66,9 @@ class AgentRun {
     const UserAgent& agent_;
     const RunSettings& settings_;
     QTemporaryDir work_;
+    // Where the far end takes the calls' RTP, as a far end on a network would: sent to a port
+    // nobody listens on, each packet would cost the sender an ICMP error on loopback.
+    RtpReceiver media_;
     std::unique_ptr<SippProcess> provider_;
     QProcess process_;
     qint64 spawned_ = 0;
@@ -99,9 +108,8 @@ RunFigures AgentRun::Measure() {
 bool AgentRun::StartProvider() {
     SippOptions options;
     options.scenario = QStringLiteral(NORVEXA_BENCH_SCENARIOS "/provider.xml");
-    options.keys = {{"user", kUser},
-                    {"password", kPassword},
-                    {"rtp_port", QString::number(FreeLoopbackUdpPort())}};
+    options.keys = {
+        {"user", kUser}, {"password", kPassword}, {"rtp_port", QString::number(media_.Port())}};
     const auto windows = settings_.idleWindow + settings_.callWindow + 4 * settings_.settle;
     options.bound = std::chrono::duration_cast<std::chrono::seconds>(windows + 120s +
                                                                      settings_.shortCalls * 10s);
@@ -152,8 +160,21 @@ void AgentRun::MeasureOneCall() {
     if (!PlaceCall()) {
         return;
     }
-    // The call settles (media threads started) before its CPU is measured.
-    QTest::qWait(1000);
+    QTest::qWait(static_cast<int>(kMediaSettles.count()));
+    // The dialer's ringback starts with the far end's ringing and plays to its end, over the
+    // call's first seconds (designed behaviour): those seconds are measured apart, and the
+    // call's own cost once only the call runs.
+    const auto ringback = WavPlayingTime(QStringLiteral(NORVEXA_BENCH_RINGBACK));
+    if (!ringback) {
+        Problem(QStringLiteral("could not read the ringback's length"));
+    } else {
+        const qint64 ringbackEnded =
+            Calls().back().ack + (*ringback + kRingbackMargin).count() * 1000;
+        const auto untilThen = std::chrono::milliseconds((ringbackEnded - WallMicros()) / 1000);
+        if (untilThen > 0ms) {
+            figures_.callStartCpuPercent = CpuPercentOver(untilThen);
+        }
+    }
     figures_.callCpuPercent = CpuPercentOver(settings_.callWindow);
     EndCall();
 }
@@ -230,10 +251,10 @@ void AgentRun::CollectCallFigures() {
     }
 }
 
-double AgentRun::CpuPercentOver(std::chrono::seconds window) {
+double AgentRun::CpuPercentOver(std::chrono::milliseconds window) {
     const ThreadCpu before = ReadThreadCpu(process_.processId());
     const qint64 start = WallMicros();
-    QTest::qWait(static_cast<int>(std::chrono::milliseconds(window).count()));
+    QTest::qWait(static_cast<int>(window.count()));
     const ThreadCpu after = ReadThreadCpu(process_.processId());
     const qint64 elapsed = WallMicros() - start;
     return static_cast<double>(CpuBetween(before, after)) / static_cast<double>(elapsed) / 10.0;

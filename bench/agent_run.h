@@ -27,7 +27,8 @@ struct RunFigures {
     std::optional<double> residentIdleKiB;
     std::optional<double> anonymousIdleKiB;
     std::optional<double> idleCpuPercent;
-    std::optional<double> callCpuPercent;
+    std::optional<double> callCpuPercent;       // once the call's first seconds have passed
+    std::optional<double> callStartCpuPercent;  // the call's first seconds, the ringback playing
     std::optional<double> idleAfterCallsCpuPercent;  // idle again once the short calls ended
     std::optional<double> residentGrowthKiB;         // over the short calls
     std::vector<double> dialToInviteMs;              // one per call

@@ -69,6 +69,11 @@ std::vector<Figure> Figures(int shortCalls) {
          {},
          "ms"},
         {"tone preview, Pickup to dial (dialer)", PerCall(&RunFigures::previewMs), 1, {}, "ms"},
+        {"CPU in a call's first seconds, ringback playing (dialer)",
+         PerRun(&RunFigures::callStartCpuPercent),
+         2,
+         {},
+         "% of a core"},
     };
 }
 
