@@ -11,9 +11,9 @@ using rtc::SessionState;
 
 namespace {
 
-// The engine works itself often while something is in flight and seldom when idle; this is
-// the line between the two paces.
-constexpr std::chrono::milliseconds kIdleAtLeast{100};
+// The engine works itself often while something is in flight or a call runs, and seldom when
+// idle with SIP messages waking it; this is the line between the paces.
+constexpr std::chrono::milliseconds kIdleAtLeast{500};
 
 bool Idles(EngineHarness& engine) {
     return WaitUntil([&] { return engine.Engine().IterationPeriod() >= kIdleAtLeast; });

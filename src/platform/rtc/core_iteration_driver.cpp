@@ -13,11 +13,13 @@ namespace {
 // While something is in flight: timers of transactions and call set-up stay close to due.
 constexpr milliseconds kBriskPeriod{10};
 // During established calls: the media runs on its own threads and SIP messages wake the
-// driver at once; the core only keeps watch (an iteration costs more during a call).
-constexpr milliseconds kCallPeriod{100};
+// driver at once; the core only keeps watch (an iteration costs more during a call, and the
+// call's cost is paid for as long as it lasts).
+constexpr milliseconds kCallPeriod{250};
 // Idle, with SIP messages waking the driver: only the core's slow timers are waited for.
 constexpr milliseconds kIdlePeriod{500};
-// Idle without a watched SIP socket: an incoming call waits at most this long to ring.
+// Without a watched SIP socket, idle or in a call: a SIP message waits at most this long (an
+// incoming call to ring, a hang-up to end the call).
 constexpr milliseconds kUnwatchedIdlePeriod{100};
 // How long a request or a message may leave a transaction open that no state shows.
 constexpr milliseconds kLinger{1000};
@@ -25,10 +27,6 @@ constexpr milliseconds kLinger{1000};
 constexpr milliseconds kTransactionsEnded{33000};
 // Messages that arrive together are taken in one go, up to this many iterations.
 constexpr int kMostIterationsAtOnce = 4;
-
-bool IsIdlePeriod(milliseconds period) {
-    return period == kIdlePeriod || period == kUnwatchedIdlePeriod;
-}
 
 bool IsEstablished(linphone::Call::State state) {
     return state == linphone::Call::State::StreamsRunning ||
@@ -98,13 +96,15 @@ void CoreIterationDriver::Work() {
         emit callsPresentChanged(callsPresent_);
     }
     const milliseconds period = NextPeriod(calls);
+    // What a call or a registration freed goes back to the system once the core rests, and
+    // again once their last transactions have ended.
+    const bool resting = calls.empty() && period != kBriskPeriod;
+    if (resting && !resting_) {
+        ReturnFreedMemoryToSystem();
+        transactionsEnded_.start(kTransactionsEnded);
+    }
+    resting_ = resting;
     if (period != Period() || !timer_.isActive()) {
-        // What a call or a registration freed goes back to the system once the core rests,
-        // and again once their last transactions have ended.
-        if (IsIdlePeriod(period) && !IsIdlePeriod(Period())) {
-            ReturnFreedMemoryToSystem();
-            transactionsEnded_.start(kTransactionsEnded);
-        }
         timer_.start(period);
     }
 }
@@ -119,7 +119,7 @@ milliseconds CoreIterationDriver::NextPeriod(
         return kBriskPeriod;
     }
     if (!calls.empty()) {
-        return kCallPeriod;
+        return sipSocket_ ? kCallPeriod : kUnwatchedIdlePeriod;
     }
     // Idle is when the SIP socket may have been replaced (a change of transports).
     FollowSipSocket();

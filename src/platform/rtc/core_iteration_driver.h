@@ -11,9 +11,10 @@ class QSocketNotifier;
 
 // Runs the core's work from the Qt event loop of the thread that created the driver, so every
 // engine callback arrives on that thread. The core is worked as often as it needs: at once when
-// a SIP message arrives or the dialer has asked it for something, briskly while a call or a
-// registration is under way or a transaction may still be open, and seldom when idle, where
-// the core's own timers (registration refreshes, keep-alives) fire up to one idle period late.
+// a SIP message arrives or the dialer has asked it for something, briskly while a call is being
+// set up, a registration is under way or a transaction may still be open, a few times a second
+// while calls are established, and seldom when idle, where the core's own timers (registration
+// refreshes, keep-alives) fire up to one idle period late.
 // When the core comes to rest it hands the memory freed meanwhile back to the system.
 class CoreIterationDriver : public QObject {
     Q_OBJECT
@@ -47,5 +48,6 @@ class CoreIterationDriver : public QObject {
     std::unique_ptr<QSocketNotifier> sipSocket_;
     QElapsedTimer sinceActivity_;
     bool callsPresent_ = false;
+    bool resting_ = false;  // idle: no call, nothing in flight
     bool stopped_ = false;
 };
