@@ -21,18 +21,36 @@ class EngineSoundPlayer::EndListener final : public linphone::PlayerListener {
     EngineSoundPlayer& owner_;
 };
 
+// Closes a player handed over and lets go of it, on the thread that lets go of this object.
+class EngineSoundPlayer::ClosingPlayer final {
+  public:
+    ClosingPlayer(std::shared_ptr<linphone::Player> player, std::shared_ptr<EndListener> listener)
+        : player_(std::move(player)), listener_(std::move(listener)) {}
+    ~ClosingPlayer() {
+        player_->removeListener(listener_);
+        player_->close();
+    }
+    ClosingPlayer(const ClosingPlayer&) = delete;
+    ClosingPlayer& operator=(const ClosingPlayer&) = delete;
+
+  private:
+    std::shared_ptr<linphone::Player> player_;
+    std::shared_ptr<EndListener> listener_;
+};
+
 EngineSoundPlayer::EngineSoundPlayer(std::shared_ptr<EngineContext> context)
-    : context_(std::move(context)), endListener_(std::make_shared<EndListener>(*this)) {
-    // The player belongs to the core: let go of it before the core stops.
-    coreStopping_ =
-        QObject::connect(context_.get(), &EngineContext::coreStopping, [this] { Stop(); });
+    : context_(std::move(context)) {
+    // The players belong to the core: they are closed before the core stops.
+    coreStopping_ = QObject::connect(context_.get(), &EngineContext::coreStopping, [this] {
+        Stop();
+        closingPlayers_.WaitForAll();
+    });
 }
 
 EngineSoundPlayer::~EngineSoundPlayer() {
     QObject::disconnect(coreStopping_);
-    if (player_) {
-        player_->removeListener(endListener_);
-    }
+    LetGoOfPlayer();
+    closingPlayers_.WaitForAll();
 }
 
 void EngineSoundPlayer::Play(const QString& fileName) {
@@ -44,7 +62,7 @@ void EngineSoundPlayer::Play(const QString& fileName) {
         return;
     }
     if (core->getCallsNb() > 0) {
-        // Cutting off the sound before waits for its thread: that waits too.
+        // Starting a player opens the playback device: the call comes first.
         waitingSound_ = path;
         QMetaObject::invokeMethod(
             &queuedCalls_, [this] { StartWaitingSound(); }, Qt::QueuedConnection);
@@ -69,6 +87,7 @@ void EngineSoundPlayer::Start(const QString& path) {
     if (!player_) {
         return;
     }
+    endListener_ = std::make_shared<EndListener>(*this);
     player_->addListener(endListener_);
     if (player_->open(path.toStdString()) != 0 || player_->start() != 0) {
         Stop();
@@ -77,10 +96,13 @@ void EngineSoundPlayer::Start(const QString& path) {
 
 void EngineSoundPlayer::Stop() {
     waitingSound_.clear();
+    LetGoOfPlayer();
+}
+
+void EngineSoundPlayer::LetGoOfPlayer() {
     if (player_) {
-        player_->removeListener(endListener_);
-        player_->close();
-        player_.reset();
+        closingPlayers_.Release(std::make_shared<ClosingPlayer>(
+            std::exchange(player_, nullptr), std::exchange(endListener_, nullptr)));
     }
 }
 
