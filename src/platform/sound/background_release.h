@@ -14,7 +14,7 @@ class BackgroundRelease {
     BackgroundRelease(const BackgroundRelease&) = delete;
     BackgroundRelease& operator=(const BackgroundRelease&) = delete;
 
-    // Takes `object` over; it is let go of on another thread.
+    // Takes `object` over; it is let go of on another thread (here, should no thread start).
     void Release(std::shared_ptr<void> object);
     // Returns once every object handed over so far has been let go of.
     void WaitForAll();
