@@ -97,10 +97,12 @@ void CoreIterationDriver::Work() {
     }
     const milliseconds period = NextPeriod(calls);
     // What a call or a registration freed goes back to the system once the core rests, and
-    // again once their last transactions have ended.
+    // again once their last transactions have ended; so do the libraries' loading tables that
+    // the start-up or a call's first use of a library read.
     const bool resting = calls.empty() && period != kBriskPeriod;
     if (resting && !resting_) {
         ReturnFreedMemoryToSystem();
+        ReturnLoadingTablesToSystem();
         transactionsEnded_.start(kTransactionsEnded);
     }
     resting_ = resting;
