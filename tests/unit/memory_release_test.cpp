@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QtGlobal>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
