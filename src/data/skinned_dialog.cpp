@@ -13,7 +13,7 @@
 CSkinnedDialog::CSkinnedDialog(int skinId, const QSize& skinSize, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       skin_(LoadSkinBitmap(skinId)),
-      shape_(new SkinnedWindow(*this, skinId)) {
+      shape_(new SkinnedWindow(*this, skin_)) {
     setFixedSize(skinSize);
 }
 

@@ -59,7 +59,7 @@ CTavroSoftPhoneDlg::CTavroSoftPhoneDlg(const PlatformServices& services, QWidget
     setWindowTitle(AppIdentity::kWindowTitle);
     setFixedSize(kMainWindowWidth, kMainWindowHeight);
     CreateControls();
-    skin_ = new SkinnedWindow(*this, res::kMainSkin);
+    skin_ = new SkinnedWindow(*this, LoadSkinBitmap(res::kMainSkin));
     ConnectWindowCommands();
     ConnectCommands();
     ConnectWebCommands();

@@ -5,12 +5,12 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 #include "skin/skin_region.h"
-#include "skin/skin_resources.h"
 
-SkinnedWindow::SkinnedWindow(QWidget& window, int skinBitmapId)
-    : QObject(&window), window_(window), skinBitmapId_(skinBitmapId) {
+SkinnedWindow::SkinnedWindow(QWidget& window, QImage skin)
+    : QObject(&window), window_(window), skin_(std::move(skin)) {
     window_.installEventFilter(this);
 }
 
@@ -23,9 +23,9 @@ void SkinnedWindow::ApplySkinShape() {
 }
 
 void SkinnedWindow::BuildShape() {
-    const QImage skin = LoadSkinBitmap(skinBitmapId_);
-    skinSize_ = skin.size();
-    shape_ = SkinRegion(skin);
+    skinSize_ = skin_.size();
+    shape_ = SkinRegion(skin_);
+    skin_ = QImage();
     // Set before the window is sized: sizing it sends a size event of its own, which must only
     // put the outline back.
     shapeBuilt_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QRegion>
@@ -15,7 +16,9 @@ class QWidget;
 class SkinnedWindow : public QObject {
     Q_OBJECT
   public:
-    SkinnedWindow(QWidget& window, int skinBitmapId);
+    // The skin is the window's picture as already read: the outline is cut from it, so it is
+    // never read a second time.
+    SkinnedWindow(QWidget& window, QImage skin);
 
     void ApplySkinShape();
 
@@ -33,7 +36,7 @@ class SkinnedWindow : public QObject {
     bool FollowPointer(QEvent* event);
 
     QWidget& window_;
-    int skinBitmapId_;
+    QImage skin_;  // held until the outline is cut from it
     QSize skinSize_;
     QRegion shape_;
     bool shapeBuilt_ = false;
