@@ -62,35 +62,42 @@ void CallControl::PlayDialPreview(const QString& text) {
 }
 
 int CallControl::PlaceCall(const QString& dialString) {
-    DialerState& state = context_.state;
-    IMessageBoxes& boxes = *context_.services.messages;
     const QString boxText = context_.view.Text(ctl::kNumberEdit);
+    // The invitation leaves before the record is written: the far end does not wait on a file.
+    const std::optional<QString> failure = InviteCallee(dialString);
     if (!boxText.isEmpty()) {
         RecordCall(context_, CallLog::Dialled, boxText);
     }
+    if (failure) {
+        if (!failure->isEmpty()) {
+            context_.services.messages->ShowMessage(*failure, IMessageBoxes::Icon::None);
+        }
+        return -1;
+    }
+    return 0;
+}
+
+std::optional<QString> CallControl::InviteCallee(const QString& dialString) {
+    DialerState& state = context_.state;
     const QString callee = CalleeUri(dialString, state.sipDomainCopy);
     state.currentSession.reset();
     if (!state.rtcClient) {
-        return -1;
+        return QString();
     }
     std::shared_ptr<rtc::IRTCSession> session;
     state.lastResult = state.rtcClient->CreateSession(rtc::SessionType::PcToPc, QString(),
                                                       state.currentProfile, 0, &session);
     state.currentSession = session;
     if (state.lastResult != rtc::kOk) {
-        boxes.ShowMessage(QStringLiteral("New sesion creation failed. :-("),
-                          IMessageBoxes::Icon::None);
-        return -1;
+        return QStringLiteral("New sesion creation failed. :-(");
     }
     std::shared_ptr<rtc::IRTCParticipant> participant;
     state.lastResult = session->AddParticipant(callee, QString(), &participant);
     state.currentParticipant = participant;
     if (state.lastResult != rtc::kOk) {
-        boxes.ShowMessage(QStringLiteral("Participant couldn't be add to session"),
-                          IMessageBoxes::Icon::None);
-        return -1;
+        return QStringLiteral("Participant couldn't be add to session");
     }
-    return 0;
+    return std::nullopt;
 }
 
 void CallControl::OnRedial() {

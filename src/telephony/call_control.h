@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "platform/rtc/rtc_client.h"
 #include "telephony/dialer_context.h"
@@ -19,11 +20,13 @@ class CallControl {
 
     // Plays the digit tones of `text`, one slot every 100 ms.
     void PlayDialPreview(const QString& text);
-    // Writes the dialled record, then creates the session and invites the callee. 0 or -1.
+    // Creates the session and invites the callee, then writes the dialled record. 0 or -1.
     int PlaceCall(const QString& dialString);
 
   private:
     void AnswerIncoming();
+    // Nothing when the callee is invited; otherwise the message to show, if any.
+    std::optional<QString> InviteCallee(const QString& dialString);
 
     DialerContext context_;
 };
