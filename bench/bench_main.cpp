@@ -15,6 +15,12 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
+// The answering service sends no media, and the dialer, like linphonec, ends a call that has had
+// none for 30 s: the window, which starts once the ringback has played (9 s), ends well before.
+constexpr std::chrono::seconds kLongestCallWindow = 15s;
+
 struct BenchOptions {
     int runs = 5;
     QStringList agents;
@@ -29,7 +35,11 @@ std::optional<BenchOptions> ParseOptions(const QCoreApplication& app) {
     const QCommandLineOption runs("runs", "Runs per user agent (5).", "n", "5");
     const QCommandLineOption calls("calls", "Short calls per run (50).", "n", "50");
     const QCommandLineOption idle("idle-seconds", "Idle CPU window (10).", "s", "10");
-    const QCommandLineOption call("call-seconds", "In-call CPU window (10).", "s", "10");
+    const QCommandLineOption call(
+        "call-seconds",
+        "In-call CPU window (10; at most 15: the answering service sends no media, and the dialer "
+        "ends a call that has had none for 30 s).",
+        "s", "10");
     const QCommandLineOption agents("agents", "User agents to run (norvexa,baresip,linphonec).",
                                     "list", "norvexa,baresip,linphonec");
     const QCommandLineOption settle(
@@ -48,7 +58,8 @@ std::optional<BenchOptions> ParseOptions(const QCoreApplication& app) {
     options.agents = parser.value(agents).split(',', Qt::SkipEmptyParts);
     options.settings.keepWorkDirectories = parser.isSet(keep);
     if (!std::all_of(std::begin(valid), std::end(valid), [](bool ok) { return ok; }) ||
-        options.runs < 1 || options.settings.shortCalls < 0) {
+        options.runs < 1 || options.settings.shortCalls < 0 || options.settings.callWindow < 1s ||
+        options.settings.callWindow > kLongestCallWindow) {
         return std::nullopt;
     }
     return options;
