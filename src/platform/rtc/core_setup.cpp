@@ -55,6 +55,14 @@ void UseUdpOnFreePorts(linphone::Core& core) {
     core.enableKeepAlive(true);
 }
 
+// The dialer has no instant messages. With chat on, the engine hands every MESSAGE to its chat
+// rooms, which need the databases kept away above and grammar files Debian ships apart, and
+// end the process when they are missing; refused here, a MESSAGE is answered and goes no
+// further.
+void RefuseInstantMessages(linphone::Core& core) {
+    core.disableChat(linphone::Reason::NotImplemented);
+}
+
 void SetUpCallMedia(linphone::Core& core, const EngineOptions& options) {
     core.enableVideoCapture(false);
     core.enableVideoDisplay(false);
@@ -143,6 +151,7 @@ std::shared_ptr<linphone::Core> StartEngineCore(const EngineOptions& options,
     KeepDatabasesAway(*core->getConfig());
     SetRecoveryTimers(*core->getConfig(), options);
     UseUdpOnFreePorts(*core);
+    RefuseInstantMessages(*core);
     SetUpCallMedia(*core, options);
     RestoreAudioChoices(*core, settings);
     QuietLogging(false);

@@ -1,0 +1,457 @@
+#include "platform/rtc/sip_datagram_rules.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace sipgate {
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// A token character of SIP's grammar (method names, header names).
+bool IsTokenChar(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c)) {
+        return true;
+    }
+    return std::string_view("-.!%*_+`'~").find(c) != std::string_view::npos;
+}
+
+// One header field, its folded lines included.
+struct Header {
+    std::string_view name;   // as written, e.g. "Via", "v", "TO "
+    std::string_view value;  // after the colon
+    std::string_view line;   // the whole field without its last line end
+};
+
+struct Message {
+    std::string_view startLine;
+    std::vector<Header> headers;
+    std::size_t bodyOffset = 0;
+};
+
+// The long and compact names of the fields the gate reads.
+enum class Field { Via, From, To, CallId, CSeq, ContentLength, RecordRoute, Other };
+
+Field FieldOf(std::string_view name) {
+    name = Trimmed(name);
+    static constexpr std::array<std::pair<std::string_view, Field>, 12> kNames = {{
+        {"via", Field::Via},
+        {"v", Field::Via},
+        {"from", Field::From},
+        {"f", Field::From},
+        {"to", Field::To},
+        {"t", Field::To},
+        {"call-id", Field::CallId},
+        {"i", Field::CallId},
+        {"cseq", Field::CSeq},
+        {"content-length", Field::ContentLength},
+        {"l", Field::ContentLength},
+        {"record-route", Field::RecordRoute},
+    }};
+    for (const auto& [known, field] : kNames) {
+        if (EqualsIgnoringCase(name, known)) {
+            return field;
+        }
+    }
+    return Field::Other;
+}
+
+// The next line of `text` from `offset`, without its line end (CRLF or a bare LF), and where
+// the line after it starts; nullopt when no line end follows.
+std::optional<std::pair<std::string_view, std::size_t>> NextLine(std::string_view text,
+                                                                 std::size_t offset) {
+    const std::size_t end = text.find('\n', offset);
+    if (end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string_view line = text.substr(offset, end - offset);
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    return std::make_pair(line, end + 1);
+}
+
+// The start line and header fields; nullopt when the blank line ending them never comes.
+std::optional<Message> Parse(std::string_view datagram) {
+    Message message;
+    auto first = NextLine(datagram, 0);
+    if (!first) {
+        return std::nullopt;
+    }
+    message.startLine = first->first;
+    std::size_t offset = first->second;
+    while (true) {
+        auto next = NextLine(datagram, offset);
+        if (!next) {
+            return std::nullopt;
+        }
+        const auto [line, following] = *next;
+        if (line.empty()) {
+            message.bodyOffset = following;
+            return message;
+        }
+        if (IsBlank(line.front()) && !message.headers.empty()) {
+            Header& folded = message.headers.back();
+            const char* begin = folded.line.data();
+            folded.line = std::string_view(begin, line.data() + line.size() - begin);
+            const char* valueBegin = folded.value.data();
+            folded.value = std::string_view(valueBegin, line.data() + line.size() - valueBegin);
+        } else {
+            const std::size_t colon = line.find(':');
+            if (colon != std::string_view::npos) {
+                message.headers.push_back({line.substr(0, colon), line.substr(colon + 1), line});
+            }
+        }
+        offset = following;
+    }
+}
+
+const Header* FirstOf(const Message& message, Field field) {
+    for (const Header& header : message.headers) {
+        if (FieldOf(header.name) == field) {
+            return &header;
+        }
+    }
+    return nullptr;
+}
+
+bool IsRequestLine(std::string_view line) {
+    const std::size_t space = line.find(' ');
+    if (space == 0 || space == std::string_view::npos) {
+        return false;
+    }
+    if (!std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(space),
+                     IsTokenChar)) {
+        return false;
+    }
+    const std::size_t lastSpace = line.rfind(' ');
+    return lastSpace > space && StartsWithIgnoringCase(line.substr(lastSpace + 1), "SIP/");
+}
+
+bool IsStatusLine(std::string_view line) {
+    return StartsWithIgnoringCase(line, "SIP/") && line.find(' ') != std::string_view::npos;
+}
+
+std::string_view MethodOf(std::string_view requestLine) {
+    return requestLine.substr(0, requestLine.find(' '));
+}
+
+// The longest display name among the comma-separated values of a header field: a quoted
+// string that opens a value, or the words before a "<".
+std::size_t LongestDisplayName(std::string_view value) {
+    std::size_t longest = 0;
+    std::size_t i = 0;
+    const std::size_t n = value.size();
+    while (i < n) {
+        while (i < n && IsBlank(value[i])) {
+            ++i;
+        }
+        if (i < n && value[i] == '"') {
+            std::size_t j = i + 1;
+            while (j < n && value[j] != '"') {
+                j += value[j] == '\\' ? 2 : 1;
+            }
+            longest = std::max(longest, std::min(j, n) - (i + 1));
+            i = j + 1;
+        } else {
+            std::size_t j = i;
+            while (j < n && std::string_view("<,;\"").find(value[j]) == std::string_view::npos) {
+                ++j;
+            }
+            if (j < n && value[j] == '<') {
+                longest = std::max(longest, Trimmed(value.substr(i, j - i)).size());
+            }
+            i = j;
+        }
+        // On to the next value: past quoted strings and bracketed addresses.
+        bool quoted = false;
+        int brackets = 0;
+        for (; i < n; ++i) {
+            const char c = value[i];
+            if (quoted) {
+                if (c == '\\') {
+                    ++i;
+                } else if (c == '"') {
+                    quoted = false;
+                }
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == '<') {
+                ++brackets;
+            } else if (c == '>' && brackets > 0) {
+                --brackets;
+            } else if (c == ',' && brackets == 0) {
+                ++i;
+                break;
+            }
+        }
+    }
+    return longest;
+}
+
+std::size_t LongestDisplayName(const Message& message) {
+    std::size_t longest = 0;
+    for (const Header& header : message.headers) {
+        longest = std::max(longest, LongestDisplayName(header.value));
+    }
+    return longest;
+}
+
+// The body length every Content-Length field states; nullopt when one is not a number or
+// two disagree, 0 fields giving the whole rest of the datagram.
+struct StatedLength {
+    bool valid = true;
+    std::optional<std::size_t> bytes;
+};
+
+StatedLength ContentLengthOf(const Message& message) {
+    StatedLength stated;
+    constexpr std::size_t kMaxDigits = 9;  // beyond any datagram
+    for (const Header& header : message.headers) {
+        if (FieldOf(header.name) != Field::ContentLength) {
+            continue;
+        }
+        const std::string_view digits = Trimmed(header.value);
+        if (digits.empty() || digits.size() > kMaxDigits ||
+            !std::all_of(digits.begin(), digits.end(), IsDigit)) {
+            return {false, std::nullopt};
+        }
+        std::size_t value = 0;
+        for (const char c : digits) {
+            value = value * 10 + static_cast<std::size_t>(c - '0');
+        }
+        if (stated.bytes && *stated.bytes != value) {
+            return {false, std::nullopt};
+        }
+        stated.bytes = value;
+    }
+    return stated;
+}
+
+// The transport the top Via asks answers to be sent over ("UDP", "TCP" ...); empty when there
+// is no Via or it cannot be read.
+std::string_view TopViaTransport(const Message& message) {
+    const Header* via = FirstOf(message, Field::Via);
+    if (via == nullptr) {
+        return {};
+    }
+    // "SIP / 2.0 / UDP host...": the third part of the sent-protocol, blanks allowed around "/".
+    std::string_view rest = via->value;
+    for (int slashes = 0; slashes < 2; ++slashes) {
+        const std::size_t slash = rest.find('/');
+        if (slash == std::string_view::npos) {
+            return {};
+        }
+        rest.remove_prefix(slash + 1);
+    }
+    while (!rest.empty() && IsBlank(rest.front())) {
+        rest.remove_prefix(1);
+    }
+    std::size_t end = 0;
+    while (end < rest.size() && IsTokenChar(rest[end])) {
+        ++end;
+    }
+    return rest.substr(0, end);
+}
+
+// The tag parameter of a From or To value; empty when it has none.
+std::string_view TagOf(std::string_view value) {
+    const std::size_t closing = value.rfind('>');
+    std::string_view params = closing == std::string_view::npos ? value : value.substr(closing + 1);
+    while (!params.empty()) {
+        const std::size_t semicolon = params.find(';');
+        if (semicolon == std::string_view::npos) {
+            break;
+        }
+        params.remove_prefix(semicolon + 1);
+        const std::string_view param = params.substr(0, params.find(';'));
+        const std::size_t equals = param.find('=');
+        if (equals != std::string_view::npos &&
+            EqualsIgnoringCase(Trimmed(param.substr(0, equals)), "tag")) {
+            return Trimmed(param.substr(equals + 1));
+        }
+    }
+    return {};
+}
+
+std::size_t CopiedHeaderBytes(const Message& message) {
+    std::size_t bytes = 0;
+    for (const Header& header : message.headers) {
+        switch (FieldOf(header.name)) {
+            case Field::Via:
+            case Field::From:
+            case Field::To:
+            case Field::CallId:
+            case Field::CSeq:
+            case Field::RecordRoute:
+                bytes += header.line.size() + 2;
+                break;
+            default:
+                break;
+        }
+    }
+    return bytes;
+}
+
+bool IsServed(std::string_view method) {
+    static constexpr std::array<std::string_view, 5> kRefused = {"SUBSCRIBE", "NOTIFY", "REFER",
+                                                                 "INFO", "PUBLISH"};
+    return std::none_of(kRefused.begin(), kRefused.end(),
+                        [method](std::string_view refused) { return method == refused; });
+}
+
+Verdict Drop(std::string_view why) {
+    return {Action::Drop, 0, 0, why};
+}
+
+Verdict InspectRequest(const Message& message, std::size_t length) {
+    const std::string_view method = MethodOf(message.startLine);
+    const bool isAck = method == "ACK";
+    if (isAck) {
+        const Header* to = FirstOf(message, Field::To);
+        if (to != nullptr &&
+            TagOf(to->value).substr(0, kRefusalTagPrefix.size()) == kRefusalTagPrefix) {
+            return Drop("the acknowledgement of a refusal");
+        }
+    }
+    // An answer goes where the top Via says; over anything but UDP it cannot leave.
+    if (!EqualsIgnoringCase(TopViaTransport(message), "UDP")) {
+        return Drop("answers cannot be sent over the top Via's transport");
+    }
+    auto refuse = [isAck](int status, std::string_view reason) {
+        return isAck ? Drop(reason) : Verdict{Action::Refuse, 0, status, reason};
+    };
+    const StatedLength stated = ContentLengthOf(message);
+    if (!stated.valid) {
+        return refuse(400, "Bad Content-Length");
+    }
+    if (LongestDisplayName(message) > kMaxDisplayNameBytes) {
+        return refuse(400, "Display Name Too Long");
+    }
+    if (CopiedHeaderBytes(message) > kMaxCopiedHeaderBytes) {
+        return refuse(513, "Message Too Large");
+    }
+    if (!IsServed(method)) {
+        return refuse(405, "Method Not Allowed");
+    }
+    if (stated.bytes && message.bodyOffset + *stated.bytes > length) {
+        return refuse(400, "Content-Length Beyond The Datagram");
+    }
+    return {Action::Pass, length, 0, {}};
+}
+
+Verdict InspectResponse(const Message& message, std::size_t length) {
+    const StatedLength stated = ContentLengthOf(message);
+    if (!stated.valid) {
+        return Drop("Content-Length is not one number");
+    }
+    if (stated.bytes && message.bodyOffset + *stated.bytes > length) {
+        return Drop("Content-Length beyond the datagram");
+    }
+    if (LongestDisplayName(message) > kMaxDisplayNameBytes) {
+        return Drop("display name too long");
+    }
+    return {Action::Pass, length, 0, {}};
+}
+
+}  // namespace
+
+bool LooksLikeSip(std::string_view datagram) {
+    const std::string_view firstLine = datagram.substr(0, datagram.find('\n'));
+    const std::string_view line = !firstLine.empty() && firstLine.back() == '\r'
+                                      ? firstLine.substr(0, firstLine.size() - 1)
+                                      : firstLine;
+    return IsStatusLine(line) || IsRequestLine(line);
+}
+
+Verdict Inspect(std::string_view datagram) {
+    if (!LooksLikeSip(datagram)) {
+        return {Action::Pass, datagram.size(), 0, {}};
+    }
+    const std::optional<Message> message = Parse(datagram);
+    if (!message) {
+        return Drop("the header ends nowhere in the datagram");
+    }
+    // Over UDP a datagram holds one message: bytes after its body are no part of it.
+    std::size_t length = datagram.size();
+    const StatedLength stated = ContentLengthOf(*message);
+    if (stated.valid && stated.bytes) {
+        length = std::min(length, message->bodyOffset + *stated.bytes);
+    }
+    const bool request = !IsStatusLine(message->startLine);
+    Verdict verdict = request ? InspectRequest(*message, datagram.size())
+                              : InspectResponse(*message, datagram.size());
+    if (verdict.action == Action::Pass) {
+        verdict.length = length;
+    }
+    return verdict;
+}
+
+std::string Refusal(std::string_view request, int status, std::string_view reason,
+                    std::string_view tagSuffix) {
+    const std::optional<Message> message = Parse(request);
+    if (!message || FirstOf(*message, Field::Via) == nullptr) {
+        return {};
+    }
+    const Header* from = FirstOf(*message, Field::From);
+    const Header* to = FirstOf(*message, Field::To);
+    const Header* callId = FirstOf(*message, Field::CallId);
+    const Header* cseq = FirstOf(*message, Field::CSeq);
+    if (from == nullptr || to == nullptr || callId == nullptr || cseq == nullptr) {
+        return {};
+    }
+    std::string response = "SIP/2.0 " + std::to_string(status) + " " + std::string(reason) + "\r\n";
+    for (const Header& header : message->headers) {
+        if (FieldOf(header.name) == Field::Via) {
+            response.append(header.line).append("\r\n");
+        }
+    }
+    response.append(from->line).append("\r\n");
+    response.append(to->line);
+    if (TagOf(to->value).empty()) {
+        response.append(";tag=").append(kRefusalTagPrefix).append(tagSuffix);
+    }
+    response.append("\r\n");
+    response.append(callId->line).append("\r\n");
+    response.append(cseq->line).append("\r\n");
+    if (status == 405) {
+        response.append("Allow: ").append(kAllowedMethods).append("\r\n");
+    }
+    response.append("Content-Length: 0\r\n\r\n");
+    return response;
+}
+
+}  // namespace sipgate

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// What the SIP gate (sip_gate.cpp) does with a datagram that arrives on the engine's SIP socket,
+// before the engine reads it. The engine takes well-formed SIP from a provider as it always
+// did; what it cannot take (it would end the process, answer nobody or read past the datagram)
+// is answered here or dropped.
+namespace sipgate {
+
+// Display names of this many bytes or fewer reach the engine. Its parser fails on a name of
+// about a thousand and then meets a null; no provider sends names anywhere near this long.
+inline constexpr std::size_t kMaxDisplayNameBytes = 512;
+
+// The header fields a response copies from its request (Via, From, To, Call-ID, CSeq,
+// Record-Route) may take this many bytes. The engine cannot build an answer much larger than
+// about 16 KiB and would offer a call it cannot answer.
+inline constexpr std::size_t kMaxCopiedHeaderBytes = 12000;
+
+// The methods the dialer serves (and the engine answers with 405 or 501 otherwise).
+inline constexpr std::string_view kAllowedMethods = "INVITE, ACK, CANCEL, BYE, OPTIONS";
+
+// The tags the gate gives the To of its refusals begin with this; the ACK of such a refusal
+// is the gate's and never reaches the engine.
+inline constexpr std::string_view kRefusalTagPrefix = "nvxgate";
+
+enum class Action {
+    Pass,    // the engine reads the first `length` bytes: the one message the datagram holds
+    Drop,    // the engine never sees it and nobody is answered
+    Refuse,  // the engine never sees it; the sender is answered `status` `reason`
+};
+
+struct Verdict {
+    Action action = Action::Pass;
+    std::size_t length = 0;
+    int status = 0;
+    std::string_view reason;  // for Refuse the reason phrase; for Drop why, for diagnostics
+};
+
+// Whether the datagram begins with a SIP request line or status line. Anything else (a
+// keep-alive, bytes of another protocol, noise) is the engine's to read or ignore.
+bool LooksLikeSip(std::string_view datagram);
+
+// The gate's decision for one datagram received over UDP.
+Verdict Inspect(std::string_view datagram);
+
+// The response refusing `request` with `status` and `reason`: its Via, From, To, Call-ID and
+// CSeq header fields copied, a tag of the gate's own added to the To, an Allow for 405.
+// Empty when the request lacks what a response needs (then it is dropped instead).
+std::string Refusal(std::string_view request, int status, std::string_view reason,
+                    std::string_view tagSuffix);
+
+}  // namespace sipgate

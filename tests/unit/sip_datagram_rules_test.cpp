@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/rtc/sip_datagram_rules.h"
+
+namespace {
+
+using sipgate::Action;
+
+constexpr char kSdp[] =
+    "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
+    "m=audio 40000 RTP/AVP 0\r\n";
+
+// A request as a caller on 127.0.0.1 sends it; `headers` go before Content-Length, which
+// states the body's true length unless `contentLength` says otherwise.
+std::string Request(const std::string& method, const std::string& headers = {},
+                    const std::string& body = {}, const std::string& contentLength = {}) {
+    return method + " sip:alice@127.0.0.1 SIP/2.0\r\n" +
+           "Via: SIP/2.0/UDP 127.0.0.1:5999;branch=z9hG4bK1;rport\r\n" +
+           "From: \"Bob\" <sip:555@127.0.0.1>;tag=f1\r\n" + "To: <sip:alice@127.0.0.1>\r\n" +
+           "Call-ID: c1@127.0.0.1\r\n" + "CSeq: 1 " + method + "\r\n" + "Max-Forwards: 70\r\n" +
+           headers + "Content-Length: " +
+           (contentLength.empty() ? std::to_string(body.size()) : contentLength) + "\r\n\r\n" +
+           body;
+}
+
+std::string Response(const std::string& headers, const std::string& contentLength = "0") {
+    return "SIP/2.0 200 OK\r\nVia: SIP/2.0/UDP 127.0.0.1:5070;branch=z9hG4bKme\r\n"
+           "From: <sip:alice@127.0.0.1>;tag=a\r\nTo: <sip:alice@127.0.0.1>;tag=b\r\n"
+           "Call-ID: r1\r\nCSeq: 1 REGISTER\r\n" +
+           headers + "Content-Length: " + contentLength + "\r\n\r\n";
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+std::string ManyVias(int count) {
+    std::string vias;
+    for (int i = 0; i < count; ++i) {
+        vias += "Via: SIP/2.0/UDP proxy" + std::to_string(i) + ".example.net;branch=z9hG4bKx" +
+                std::to_string(i) + "\r\n";
+    }
+    return vias;
+}
+
+struct GateCase {
+    const char* name;
+    std::string datagram;
+    Action action;
+    int status = 0;
+};
+
+void PrintTo(const GateCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SipGateVerdict : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(SipGateVerdict, DecidesWhatTheEngineSees) {
+    const GateCase& c = GetParam();
+    const sipgate::Verdict verdict = sipgate::Inspect(c.datagram);
+    EXPECT_EQ(verdict.action, c.action) << verdict.reason;
+    if (c.action == Action::Refuse) {
+        EXPECT_EQ(verdict.status, c.status);
+        EXPECT_FALSE(verdict.reason.empty());
+    }
+    if (c.action == Action::Pass) {
+        EXPECT_EQ(verdict.length, c.datagram.size());
+    }
+}
+
+const std::string kInvite = Request("INVITE", "Content-Type: application/sdp\r\n", kSdp);
+const std::string kLongName(sipgate::kMaxDisplayNameBytes + 1, 'A');
+const std::string kLongestName(sipgate::kMaxDisplayNameBytes, 'A');
+
+INSTANTIATE_TEST_SUITE_P(
+    Datagrams, SipGateVerdict,
+    ::testing::Values(
+        GateCase{"KeepAlive", "\r\n\r\n", Action::Pass},
+        GateCase{"BytesOfNoProtocol", std::string("\x80\x00\x17\xff garbage", 13), Action::Pass},
+        GateCase{"InviteWithSdp", kInvite, Action::Pass},
+        GateCase{"Options", Request("OPTIONS"), Action::Pass},
+        GateCase{"InstantMessageIsTheEnginesToRefuse",
+                 Request("MESSAGE", "Content-Type: text/plain\r\n", "hello"), Action::Pass},
+        GateCase{"FoldedAndSpacedVia",
+                 Replaced(kInvite, "Via: SIP/2.0/UDP", "v :  SIP  /  2.0\r\n   / udp"),
+                 Action::Pass},
+        GateCase{"DisplayNameAtTheLimit", Replaced(kInvite, "\"Bob\"", "\"" + kLongestName + "\""),
+                 Action::Pass},
+        GateCase{"LongQuotedParameterIsNoDisplayName",
+                 Request("BYE", "Authorization: Digest username=\"555\", nonce=\"" +
+                                    std::string(2000, 'n') + "\"\r\n"),
+                 Action::Pass},
+        GateCase{"LongQuotedDisplayName", Replaced(kInvite, "\"Bob\"", "\"" + kLongName + "\""),
+                 Action::Refuse, 400},
+        GateCase{"LongWordsBeforeTheAddress",
+                 Replaced(kInvite, "\"Bob\"", std::string(300, 'B') + " " + std::string(300, 'b')),
+                 Action::Refuse, 400},
+        GateCase{"LongDisplayNameInTo", Replaced(kInvite, "To: <", "To: \"" + kLongName + "\" <"),
+                 Action::Refuse, 400},
+        GateCase{"LongDisplayNameInASecondContact",
+                 Request("INVITE",
+                         "Contact: <sip:a@127.0.0.1>, \"" + kLongName + "\" <sip:b@127.0.0.1>\r\n"),
+                 Action::Refuse, 400},
+        GateCase{"TopViaOverTcp", Replaced(kInvite, "SIP/2.0/UDP", "SIP/2.0/TCP"), Action::Drop},
+        GateCase{"NoVia",
+                 Replaced(kInvite, "Via: SIP/2.0/UDP 127.0.0.1:5999;branch=z9hG4bK1;rport\r\n", ""),
+                 Action::Drop},
+        GateCase{"AnswersTooLargeToBuild", Request("INVITE", ManyVias(300)), Action::Refuse, 513},
+        GateCase{"ContentLengthBeyondTheDatagram", Request("INVITE", {}, kSdp, "4000"),
+                 Action::Refuse, 400},
+        GateCase{"ContentLengthNotANumber", Request("INVITE", {}, kSdp, "12abc"), Action::Refuse,
+                 400},
+        GateCase{"ContentLengthsThatDisagree", Request("OPTIONS", "l: 5\r\n"), Action::Refuse, 400},
+        GateCase{"HeaderWithoutEnd", "INVITE sip:a@127.0.0.1 SIP/2.0\r\nVia: SIP/2.0/UDP h\r\n",
+                 Action::Drop},
+        GateCase{"Subscribe", Request("SUBSCRIBE", "Event: presence\r\n"), Action::Refuse, 405},
+        GateCase{"Notify", Request("NOTIFY", "Event: message-summary\r\n"), Action::Refuse, 405},
+        GateCase{"Refer", Request("REFER", "Refer-To: <sip:666@127.0.0.1>\r\n"), Action::Refuse,
+                 405},
+        GateCase{"Info", Request("INFO"), Action::Refuse, 405},
+        GateCase{"Publish", Request("PUBLISH"), Action::Refuse, 405},
+        GateCase{"AckIsNeverAnswered", Replaced(Request("ACK"), "\"Bob\"", "\"" + kLongName + "\""),
+                 Action::Drop},
+        GateCase{"AckOfTheGatesRefusal",
+                 Replaced(Request("ACK"), "To: <sip:alice@127.0.0.1>",
+                          "To: <sip:alice@127.0.0.1>;tag=nvxgate0011"),
+                 Action::Drop},
+        GateCase{"Response", Response({}), Action::Pass},
+        GateCase{"ResponseWithLongDisplayName",
+                 Response("Contact: \"" + kLongName + "\" <sip:alice@127.0.0.1>\r\n"),
+                 Action::Drop},
+        GateCase{"ResponseWithContentLengthBeyondTheDatagram", Response({}, "300"), Action::Drop}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SipGate, HandsOverOnlyTheFirstMessageOfADatagram) {
+    const std::string first = Request("OPTIONS");
+    const sipgate::Verdict verdict = sipgate::Inspect(first + Request("BYE"));
+    EXPECT_EQ(verdict.action, Action::Pass);
+    EXPECT_EQ(verdict.length, first.size());
+
+    const std::string lying = Request("INVITE", {}, kSdp, "10");
+    EXPECT_EQ(sipgate::Inspect(lying).length, lying.size() - (sizeof kSdp - 1) + 10);
+}
+
+TEST(SipGate, RefusalAnswersTheRequestsTransaction) {
+    std::string request = Request("SUBSCRIBE", "Record-Route: <sip:proxy.example.net;lr>\r\n");
+    request.insert(request.find("From:"), "Via: SIP/2.0/UDP proxy.example.net\r\n");
+    const std::string refusal = sipgate::Refusal(request, 405, "Method Not Allowed", "1234abcd");
+    EXPECT_EQ(refusal,
+              "SIP/2.0 405 Method Not Allowed\r\n"
+              "Via: SIP/2.0/UDP 127.0.0.1:5999;branch=z9hG4bK1;rport\r\n"
+              "Via: SIP/2.0/UDP proxy.example.net\r\n"
+              "From: \"Bob\" <sip:555@127.0.0.1>;tag=f1\r\n"
+              "To: <sip:alice@127.0.0.1>;tag=nvxgate1234abcd\r\n"
+              "Call-ID: c1@127.0.0.1\r\n"
+              "CSeq: 1 SUBSCRIBE\r\n"
+              "Allow: INVITE, ACK, CANCEL, BYE, OPTIONS\r\n"
+              "Content-Length: 0\r\n\r\n");
+}
+
+TEST(SipGate, RefusalKeepsTheTagOfARequestInADialogAndNeedsTheTransactionsFields) {
+    const std::string inDialog =
+        Replaced(Request("INFO"), "To: <sip:alice@127.0.0.1>", "To: <sip:alice@127.0.0.1>;tag=z9");
+    const std::string refusal = sipgate::Refusal(inDialog, 405, "Method Not Allowed", "1");
+    EXPECT_NE(refusal.find("To: <sip:alice@127.0.0.1>;tag=z9\r\n"), std::string::npos) << refusal;
+    EXPECT_EQ(refusal.find("nvxgate"), std::string::npos) << refusal;
+
+    EXPECT_TRUE(sipgate::Refusal(Replaced(Request("INFO"), "Call-ID: c1@127.0.0.1\r\n", ""), 405,
+                                 "Method Not Allowed", "1")
+                    .empty());
+}
+
+}  // namespace
