@@ -38,6 +38,30 @@ bool AllowedInUserPart(char c) {
     return kMarksAndUserUnreserved.contains(c);
 }
 
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    const char lower = static_cast<char>(c | 0x20);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// "%" and two hex digits become the byte they name; any other "%" stays as it is.
+QByteArray PercentDecoded(const QByteArray& text) {
+    QByteArray bytes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+        if (low >= 0) {
+            bytes += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            bytes += text[i];
+        }
+    }
+    return bytes;
+}
+
 }  // namespace
 
 QList<int> DialPreviewSlots(const QString& text, int maxSlots) {
@@ -56,6 +80,23 @@ QString SipUserPart(const QString& uri) {
     const qsizetype at = uri.indexOf(QLatin1Char('@'));
     const qsizetype length = at - colon - 1;
     return length < 0 ? QString() : uri.mid(colon + 1, length);
+}
+
+QString ReadableSipUser(const QString& userPart) {
+    const QString decoded = QString::fromUtf8(PercentDecoded(userPart.toUtf8()));
+    QString readable;
+    for (const char32_t c : decoded.toUcs4()) {
+        switch (QChar::category(c)) {
+            case QChar::Other_Control:
+            case QChar::Other_Format:
+            case QChar::Separator_Line:
+            case QChar::Separator_Paragraph:
+                break;
+            default:
+                readable += QString::fromUcs4(&c, 1);
+        }
+    }
+    return readable;
 }
 
 QString EscapeSipUserPart(const QString& dialString) {

@@ -16,6 +16,10 @@ QList<int> DialPreviewSlots(const QString& text, int maxSlots = kDialStringMaxCh
 // there is no "@" (or it comes first).
 QString SipUserPart(const QString& uri);
 
+// A caller's user part as a person reads it: percent-escapes resolved (read as UTF-8) and
+// control and formatting characters left out, whatever the far end put there.
+QString ReadableSipUser(const QString& userPart);
+
 // A dial string made fit for the user part of a SIP address: letters, digits and the characters
 // a user part may carry stay as typed ("*", "+" among them); every other byte of the UTF-8 form,
 // "#" and blanks included, is percent-escaped.

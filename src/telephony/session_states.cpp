@@ -127,7 +127,7 @@ void SessionStates::LookUpCaller() {
         boxes.ShowMessage(QStringLiteral("get user uri failed"), IMessageBoxes::Icon::None);
         return;
     }
-    const QString caller = SipUserPart(uri);
+    const QString caller = ReadableSipUser(SipUserPart(uri));
     context_.view.SetText(ctl::kCallStatusLabel, QStringLiteral("Incoming...") + caller);
     state.callerNumber = caller;
 }

@@ -47,6 +47,30 @@ TEST(SipUserPart, TakesTheTextBetweenTheFirstColonAndTheFirstAt) {
     }
 }
 
+TEST(ReadableSipUser, ResolvesEscapesAndLeavesOutControlCharacters) {
+    const struct {
+        QString user, readable;
+    } cases[] = {
+        {"555", "555"},
+        {"I%20have%20spaces", "I have spaces"},
+        {"%2B4412", "+4412"},
+        {"j%C3%BCrgen", QString::fromUtf8("j\xC3\xBCrgen")},
+        {"null-%00-null", "null--null"},
+        {"line%0D%0Abreak%09tab%7F", "linebreaktab"},
+        // Right-to-left overrides and zero-width characters would disguise the number.
+        {"555%E2%80%AE4321%E2%80%8B", "5554321"},
+        {"%F0%9F%93%9E", QString::fromUtf8("\xF0\x9F\x93\x9E")},
+        // Escapes that are none stay as they are; bytes that are no UTF-8 show as such.
+        {"100%", "100%"},
+        {"%ZZ", "%ZZ"},
+        {"%FF", QString(QChar::ReplacementCharacter)},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadableSipUser(c.user), c.readable) << c.user.toStdString();
+    }
+}
+
 TEST(CalleeUri, EscapesWhatAUserPartCannotCarry) {
     const struct {
         QString dial, uri;
