@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kReadyToCallBoundMs = 30000;
+constexpr int kIncomingCallBoundMs = 10000;
 
 }  // namespace
 
@@ -74,6 +75,8 @@ void DialerDriver::ReadCommands() {
 void DialerDriver::Execute(const QByteArray& line) {
     if (line.startsWith("dial ")) {
         Dial(QString::fromUtf8(line.mid(5)));
+    } else if (line == "answer") {
+        Answer();
     } else if (line == "hangup") {
         HangUp();
     } else if (line == "quit") {
@@ -101,6 +104,14 @@ void DialerDriver::Dial(const QString& number) {
     }
     Report(dialer_report::kDialled, previewEnd,
            QString::number(static_cast<double>(previewEnd - pressed) / 1000.0, 'f', 1));
+}
+
+void DialerDriver::Answer() {
+    const DialerState& state = window_.state;
+    // The caller may hear the ring before the window shows the call: wait for the window.
+    if (WaitUntil([&state] { return state.incomingPending != 0; }, kIncomingCallBoundMs)) {
+        Press(ctl::kPickupButton);
+    }
 }
 
 void DialerDriver::HangUp() {

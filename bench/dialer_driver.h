@@ -9,8 +9,9 @@
 class CTavroSoftPhoneDlg;
 
 // Drives the dialer's window as a user would, from commands on standard input, one a line:
-// "dial <number>" (types the number and presses Pickup once the window can call), "hangup"
-// (presses the hang-up button) and "quit" (the close button). Reports the moments the
+// "dial <number>" (types the number and presses Pickup once the window can call), "answer"
+// (presses Pickup once a call rings in), "hangup" (presses the hang-up button) and "quit" (the
+// close button). Reports the moments the
 // benchmark measures from on standard output (see dialer_options.h).
 class DialerDriver : public QObject {
   public:
@@ -24,6 +25,7 @@ class DialerDriver : public QObject {
     void ReadCommands();
     void Execute(const QByteArray& line);
     void Dial(const QString& number);
+    void Answer();
     void HangUp();
     void Press(int controlId);
     bool WaitUntil(const std::function<bool()>& condition, int milliseconds);
