@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
+#include <chrono>
 
 #include "platform/ui/app_identity.h"
 
@@ -33,6 +35,28 @@ bool EnsurePrivateFile(const QString& path) {
     return QFile::setPermissions(path, kOwnerOnly);
 }
 
+// QSettings keeps writers of the file apart with a lock file beside it, in which the writer puts
+// its process id once it has made it. A writer killed between the two leaves an empty lock, which
+// Qt takes for stale only once it is 30 s old: until then every write, the login's among them,
+// waits. A living writer fills its lock at once, so an empty lock this old has no owner left.
+constexpr std::chrono::milliseconds kOwnerlessLockAge{1000};
+
+// Removes the lock when it names no owner, by taking it as stale and letting it go.
+void RemoveOwnerlessLock(const QString& path) {
+    const QString lockPath = path + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!QFileInfo::exists(lockPath) || lock.getLockInfo(&pid, &host, &application)) {
+        return;
+    }
+    lock.setStaleLockTime(kOwnerlessLockAge);
+    if (lock.tryLock(2 * kOwnerlessLockAge)) {
+        lock.unlock();
+    }
+}
+
 }  // namespace
 
 QSettingsStore::QSettingsStore() : path_(DefaultSettingsPath()) {}
@@ -57,6 +81,7 @@ bool QSettingsStore::SetValues(const SettingsValues& values) {
     if (!EnsurePrivateFile(path_)) {
         return false;
     }
+    RemoveOwnerlessLock(path_);
     QSettings settings(path_, QSettings::IniFormat);
     for (const auto& [name, value] : values) {
         settings.setValue(name, value);
