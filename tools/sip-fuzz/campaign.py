@@ -320,7 +320,7 @@ class Campaign:
         self.dialer.kill()
         self.dialer = None
         recent = list(self.provider.history)
-        finding.transcript = self._save_transcript(recent[-80:])
+        finding.transcript = self._save_transcript(recent[-80:], len(self.findings))
         # A spin shows only at the next idle measure; a crash or wedge within an episode or two.
         reach = 60 if finding.kind == "spin" else 2
         episodes = sorted({sent.episode for sent in recent}, reverse=True)[:reach]
@@ -431,17 +431,18 @@ class Campaign:
         return outcome
 
     def _observe(self, dialer, kind):
-        """A fault of `kind` (a crash counts for every kind) the dialer shows now, or None."""
+        """The fault of `kind` the dialer shows now, or None: another fault is another
+        finding's, not this one brought back."""
         self.provider.pump_until(lambda: False, 1.0)
+        if dialer.alive() and kind == "spin":
+            fault = self._spin(dialer)
+        elif dialer.alive() and not self.provider.probe(WEDGE_BOUND):
+            fault = Finding("wedge", "OPTIONS unanswered") if dialer.alive() else None
+        else:
+            fault = None
         if not dialer.alive():
-            return Finding("crash", dialer.exit_description())
-        if kind == "spin":
-            return self._spin(dialer)
-        if not self.provider.probe(WEDGE_BOUND):
-            alive = dialer.alive()
-            return Finding("wedge" if alive else "crash",
-                           "OPTIONS unanswered" if alive else dialer.exit_description())
-        return None
+            fault = Finding("crash", dialer.exit_description())
+        return fault if fault is not None and fault.kind == kind else None
 
     def _write_fixture(self, sent):
         digest = hashlib.sha1(sent.template).hexdigest()[:8]
@@ -454,8 +455,8 @@ class Campaign:
             fixture.write(sent.template)
         return path
 
-    def _save_transcript(self, recent):
-        directory = os.path.join(self.work_dir, "finding-%d" % (len(self.findings) + 1))
+    def _save_transcript(self, recent, number):
+        directory = os.path.join(self.work_dir, "finding-%d" % number)
         os.makedirs(directory, exist_ok=True)
         for number, sent in enumerate(recent, 1):
             name = "%03d-%s-%s%s.sip" % (number, sent.kind, sent.label.lower()[:12],

@@ -157,12 +157,23 @@ class Provider:
                 b"To: <sip:%s@[remote_ip]:[remote_port]>" % self.user.encode(),
                 b"Call-ID: " + call_id.encode(), b"CSeq: 1 OPTIONS",
                 b"Accept: application/sdp"]), addresses)
-        try:
-            self.probe_sock.sendto(data, (sip.LOOPBACK, self.sip_port))
-        except OSError:
-            return False
-        return self.pump_until(lambda: any(reply.call_id == call_id
-                                           for reply in self.probe_replies), seconds)
+        # Sent again as a client would (every 0.5, 1, 2, 4 s): one lost datagram (the engine
+        # may take it as the rest of an earlier, broken one) is no wedge.
+        deadline = time.monotonic() + seconds
+        interval = 0.5
+        while True:
+            try:
+                self.probe_sock.sendto(data, (sip.LOOPBACK, self.sip_port))
+            except OSError:
+                return False
+            next_send = min(deadline, time.monotonic() + interval)
+            interval *= 2
+            if self.pump_until(lambda: any(reply.call_id == call_id
+                                           for reply in self.probe_replies),
+                               next_send - time.monotonic()):
+                return True
+            if time.monotonic() >= deadline or not self.dialer.alive():
+                return False
 
     def drain(self):
         self.inbox.clear()
