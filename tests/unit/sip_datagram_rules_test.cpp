@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     Datagrams, SipGateVerdict,
     ::testing::Values(
         GateCase{"KeepAlive", "\r\n\r\n", Action::Pass},
-        GateCase{"BytesOfNoProtocol", std::string("\x80\x00\x17\xff garbage", 13), Action::Pass},
+        GateCase{"BytesOfNoProtocol", std::string("\x80\x00\x17\xff garbage", 13), Action::Drop},
+        GateCase{"JunkBeforeARequest", "junk\r\n" + Request("OPTIONS"), Action::Drop},
         GateCase{"InviteWithSdp", kInvite, Action::Pass},
         GateCase{"Options", Request("OPTIONS"), Action::Pass},
         GateCase{"InstantMessageIsTheEnginesToRefuse",
@@ -117,12 +118,23 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{"ContentLengthsThatDisagree", Request("OPTIONS", "l: 5\r\n"), Action::Refuse, 400},
         GateCase{"HeaderWithoutEnd", "INVITE sip:a@127.0.0.1 SIP/2.0\r\nVia: SIP/2.0/UDP h\r\n",
                  Action::Drop},
+        // The engine looks for the header's end with a C string search.
+        GateCase{"HeaderEndingInBareLineFeeds", Replaced(Request("OPTIONS"), "\r\n\r\n", "\n\n"),
+                 Action::Drop},
+        GateCase{"NulInTheHeader",
+                 Replaced(kInvite, "\"Bob\"", std::string("\"B\\\0b\"", 6)), Action::Refuse,
+                 400},
+        GateCase{"NulInTheBody", Request("INVITE", {}, std::string("v=0\r\n\0", 6)),
+                 Action::Pass},
         GateCase{"Subscribe", Request("SUBSCRIBE", "Event: presence\r\n"), Action::Refuse, 405},
         GateCase{"Notify", Request("NOTIFY", "Event: message-summary\r\n"), Action::Refuse, 405},
         GateCase{"Refer", Request("REFER", "Refer-To: <sip:666@127.0.0.1>\r\n"), Action::Refuse,
                  405},
         GateCase{"Info", Request("INFO"), Action::Refuse, 405},
         GateCase{"Publish", Request("PUBLISH"), Action::Refuse, 405},
+        GateCase{"Register", Request("REGISTER"), Action::Refuse, 405},
+        GateCase{"MethodSipDoesNotKnow", Request("!odd-Method~"), Action::Refuse, 501},
+        GateCase{"Update", Request("UPDATE"), Action::Pass},
         GateCase{"AckIsNeverAnswered", Replaced(Request("ACK"), "\"Bob\"", "\"" + kLongName + "\""),
                  Action::Drop},
         GateCase{"AckOfTheGatesRefusal",
@@ -158,7 +170,7 @@ TEST(SipGate, RefusalAnswersTheRequestsTransaction) {
               "To: <sip:alice@127.0.0.1>;tag=nvxgate1234abcd\r\n"
               "Call-ID: c1@127.0.0.1\r\n"
               "CSeq: 1 SUBSCRIBE\r\n"
-              "Allow: INVITE, ACK, CANCEL, BYE, OPTIONS\r\n"
+              "Allow: INVITE, ACK, CANCEL, BYE, OPTIONS, UPDATE, PRACK\r\n"
               "Content-Length: 0\r\n\r\n");
 }
 

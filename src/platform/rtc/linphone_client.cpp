@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "platform/rtc/core_setup.h"
+#include "platform/rtc/sip_gate.h"
 #include "platform/rtc/sound_cards.h"
 #include "platform/rtc/tuning_wizard.h"
 
@@ -45,6 +46,8 @@ rtc::HResult LinphoneRtcClient::Initialize() {
     if (!core_) {
         return rtc::kFail;
     }
+    guardedPort_ = LocalSipPort();
+    sipgate::Guard(guardedPort_);
     callbacks_ = std::make_shared<CoreCallbacks>(registrations_, sessions_);
     core_->addListener(callbacks_);
     context_->AttachCore(core_);
@@ -85,6 +88,7 @@ rtc::HResult LinphoneRtcClient::Shutdown() {
     driver_.reset();
     core_->stop();
     core_.reset();
+    sipgate::Release(guardedPort_);
     shutDown_ = true;
     return rtc::kOk;
 }

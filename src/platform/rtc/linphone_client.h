@@ -58,5 +58,6 @@ class LinphoneRtcClient final : public rtc::IRTCClient {
     std::unique_ptr<CoreIterationDriver> driver_;
     std::unique_ptr<IntensitySampler> intensity_;
     DtmfQueue dtmf_;
+    int guardedPort_ = 0;  // the SIP port the gate stands in front of
     bool shutDown_ = false;
 };

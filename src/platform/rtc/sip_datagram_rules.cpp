@@ -89,54 +89,38 @@ Field FieldOf(std::string_view name) {
     return Field::Other;
 }
 
-// The next line of `text` from `offset`, without its line end (CRLF or a bare LF), and where
-// the line after it starts; nullopt when no line end follows.
-std::optional<std::pair<std::string_view, std::size_t>> NextLine(std::string_view text,
-                                                                 std::size_t offset) {
-    const std::size_t end = text.find('\n', offset);
+// The start line and header fields. The header ends at the first empty line written with
+// CRLF, as the engine reads it; nullopt when there is none.
+std::optional<Message> Parse(std::string_view datagram) {
+    const std::size_t end = datagram.find("\r\n\r\n");
     if (end == std::string_view::npos) {
         return std::nullopt;
     }
-    std::string_view line = text.substr(offset, end - offset);
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
-    }
-    return std::make_pair(line, end + 1);
-}
-
-// The start line and header fields; nullopt when the blank line ending them never comes.
-std::optional<Message> Parse(std::string_view datagram) {
     Message message;
-    auto first = NextLine(datagram, 0);
-    if (!first) {
-        return std::nullopt;
-    }
-    message.startLine = first->first;
-    std::size_t offset = first->second;
-    while (true) {
-        auto next = NextLine(datagram, offset);
-        if (!next) {
-            return std::nullopt;
+    message.bodyOffset = end + 4;
+    std::string_view block = datagram.substr(0, end + 2);
+    bool first = true;
+    while (!block.empty()) {
+        const std::size_t lineEnd = block.find('\n');
+        std::string_view line = block.substr(0, lineEnd);
+        block.remove_prefix(lineEnd == std::string_view::npos ? block.size() : lineEnd + 1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
         }
-        const auto [line, following] = *next;
-        if (line.empty()) {
-            message.bodyOffset = following;
-            return message;
-        }
-        if (IsBlank(line.front()) && !message.headers.empty()) {
+        if (first) {
+            message.startLine = line;
+            first = false;
+        } else if (!line.empty() && IsBlank(line.front()) && !message.headers.empty()) {
             Header& folded = message.headers.back();
-            const char* begin = folded.line.data();
-            folded.line = std::string_view(begin, line.data() + line.size() - begin);
+            const char* lineBegin = folded.line.data();
+            folded.line = std::string_view(lineBegin, line.data() + line.size() - lineBegin);
             const char* valueBegin = folded.value.data();
             folded.value = std::string_view(valueBegin, line.data() + line.size() - valueBegin);
-        } else {
-            const std::size_t colon = line.find(':');
-            if (colon != std::string_view::npos) {
-                message.headers.push_back({line.substr(0, colon), line.substr(colon + 1), line});
-            }
+        } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
+            message.headers.push_back({line.substr(0, colon), line.substr(colon + 1), line});
         }
-        offset = following;
     }
+    return message;
 }
 
 const Header* FirstOf(const Message& message, Field field) {
@@ -326,18 +310,36 @@ std::size_t CopiedHeaderBytes(const Message& message) {
     return bytes;
 }
 
-bool IsServed(std::string_view method) {
-    static constexpr std::array<std::string_view, 5> kRefused = {"SUBSCRIBE", "NOTIFY", "REFER",
-                                                                 "INFO", "PUBLISH"};
-    return std::none_of(kRefused.begin(), kRefused.end(),
-                        [method](std::string_view refused) { return method == refused; });
+enum class MethodKind { Served, NotServed, Unknown };
+
+MethodKind KindOf(std::string_view method) {
+    // An instant message goes on to the engine, which is set to refuse it.
+    static constexpr std::array<std::string_view, 8> kServed = {
+        "INVITE", "ACK", "CANCEL", "BYE", "OPTIONS", "UPDATE", "PRACK", "MESSAGE"};
+    static constexpr std::array<std::string_view, 6> kNotServed = {
+        "REGISTER", "SUBSCRIBE", "NOTIFY", "PUBLISH", "INFO", "REFER"};
+    auto is = [method](std::string_view known) { return method == known; };
+    if (std::any_of(kServed.begin(), kServed.end(), is)) {
+        return MethodKind::Served;
+    }
+    return std::any_of(kNotServed.begin(), kNotServed.end(), is) ? MethodKind::NotServed
+                                                                 : MethodKind::Unknown;
+}
+
+bool IsKeepAlive(std::string_view datagram) {
+    return std::all_of(datagram.begin(), datagram.end(),
+                       [](char c) { return c == '\r' || c == '\n'; });
+}
+
+bool HasNulInHeader(std::string_view datagram, const Message& message) {
+    return datagram.substr(0, message.bodyOffset).find('\0') != std::string_view::npos;
 }
 
 Verdict Drop(std::string_view why) {
     return {Action::Drop, 0, 0, why};
 }
 
-Verdict InspectRequest(const Message& message, std::size_t length) {
+Verdict InspectRequest(std::string_view datagram, const Message& message) {
     const std::string_view method = MethodOf(message.startLine);
     const bool isAck = method == "ACK";
     if (isAck) {
@@ -354,9 +356,23 @@ Verdict InspectRequest(const Message& message, std::size_t length) {
     auto refuse = [isAck](int status, std::string_view reason) {
         return isAck ? Drop(reason) : Verdict{Action::Refuse, 0, status, reason};
     };
+    switch (KindOf(method)) {
+        case MethodKind::NotServed:
+            return refuse(405, "Method Not Allowed");
+        case MethodKind::Unknown:
+            return refuse(501, "Not Implemented");
+        case MethodKind::Served:
+            break;
+    }
+    if (HasNulInHeader(datagram, message)) {
+        return refuse(400, "NUL Byte In Header");
+    }
     const StatedLength stated = ContentLengthOf(message);
     if (!stated.valid) {
         return refuse(400, "Bad Content-Length");
+    }
+    if (stated.bytes && message.bodyOffset + *stated.bytes > datagram.size()) {
+        return refuse(400, "Content-Length Beyond The Datagram");
     }
     if (LongestDisplayName(message) > kMaxDisplayNameBytes) {
         return refuse(400, "Display Name Too Long");
@@ -364,58 +380,53 @@ Verdict InspectRequest(const Message& message, std::size_t length) {
     if (CopiedHeaderBytes(message) > kMaxCopiedHeaderBytes) {
         return refuse(513, "Message Too Large");
     }
-    if (!IsServed(method)) {
-        return refuse(405, "Method Not Allowed");
-    }
-    if (stated.bytes && message.bodyOffset + *stated.bytes > length) {
-        return refuse(400, "Content-Length Beyond The Datagram");
-    }
-    return {Action::Pass, length, 0, {}};
+    return {Action::Pass, datagram.size(), 0, {}};
 }
 
-Verdict InspectResponse(const Message& message, std::size_t length) {
+Verdict InspectResponse(std::string_view datagram, const Message& message) {
+    if (HasNulInHeader(datagram, message)) {
+        return Drop("a NUL byte in the header");
+    }
     const StatedLength stated = ContentLengthOf(message);
     if (!stated.valid) {
         return Drop("Content-Length is not one number");
     }
-    if (stated.bytes && message.bodyOffset + *stated.bytes > length) {
+    if (stated.bytes && message.bodyOffset + *stated.bytes > datagram.size()) {
         return Drop("Content-Length beyond the datagram");
     }
     if (LongestDisplayName(message) > kMaxDisplayNameBytes) {
         return Drop("display name too long");
     }
-    return {Action::Pass, length, 0, {}};
+    return {Action::Pass, datagram.size(), 0, {}};
+}
+
+bool StartsAsSip(std::string_view datagram) {
+    std::string_view line = datagram.substr(0, datagram.find('\n'));
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    return IsStatusLine(line) || IsRequestLine(line);
 }
 
 }  // namespace
 
-bool LooksLikeSip(std::string_view datagram) {
-    const std::string_view firstLine = datagram.substr(0, datagram.find('\n'));
-    const std::string_view line = !firstLine.empty() && firstLine.back() == '\r'
-                                      ? firstLine.substr(0, firstLine.size() - 1)
-                                      : firstLine;
-    return IsStatusLine(line) || IsRequestLine(line);
-}
-
 Verdict Inspect(std::string_view datagram) {
-    if (!LooksLikeSip(datagram)) {
+    if (IsKeepAlive(datagram)) {
         return {Action::Pass, datagram.size(), 0, {}};
+    }
+    if (!StartsAsSip(datagram)) {
+        return Drop("no SIP start line");
     }
     const std::optional<Message> message = Parse(datagram);
     if (!message) {
         return Drop("the header ends nowhere in the datagram");
     }
+    Verdict verdict = IsStatusLine(message->startLine) ? InspectResponse(datagram, *message)
+                                                       : InspectRequest(datagram, *message);
     // Over UDP a datagram holds one message: bytes after its body are no part of it.
-    std::size_t length = datagram.size();
     const StatedLength stated = ContentLengthOf(*message);
-    if (stated.valid && stated.bytes) {
-        length = std::min(length, message->bodyOffset + *stated.bytes);
-    }
-    const bool request = !IsStatusLine(message->startLine);
-    Verdict verdict = request ? InspectRequest(*message, datagram.size())
-                              : InspectResponse(*message, datagram.size());
-    if (verdict.action == Action::Pass) {
-        verdict.length = length;
+    if (verdict.action == Action::Pass && stated.bytes) {
+        verdict.length = message->bodyOffset + *stated.bytes;
     }
     return verdict;
 }

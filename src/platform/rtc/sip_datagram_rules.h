@@ -19,8 +19,11 @@ inline constexpr std::size_t kMaxDisplayNameBytes = 512;
 // about 16 KiB and would offer a call it cannot answer.
 inline constexpr std::size_t kMaxCopiedHeaderBytes = 12000;
 
-// The methods the dialer serves (and the engine answers with 405 or 501 otherwise).
-inline constexpr std::string_view kAllowedMethods = "INVITE, ACK, CANCEL, BYE, OPTIONS";
+// The methods the engine serves for the dialer, as a 405 names them. An instant message goes
+// to the engine too, which refuses it; other methods of SIP are refused here with 405 and
+// methods SIP does not know with 501.
+inline constexpr std::string_view kAllowedMethods =
+    "INVITE, ACK, CANCEL, BYE, OPTIONS, UPDATE, PRACK";
 
 // The tags the gate gives the To of its refusals begin with this; the ACK of such a refusal
 // is the gate's and never reaches the engine.
@@ -39,11 +42,10 @@ struct Verdict {
     std::string_view reason;  // for Refuse the reason phrase; for Drop why, for diagnostics
 };
 
-// Whether the datagram begins with a SIP request line or status line. Anything else (a
-// keep-alive, bytes of another protocol, noise) is the engine's to read or ignore.
-bool LooksLikeSip(std::string_view datagram);
-
-// The gate's decision for one datagram received over UDP.
+// The gate's decision for one datagram received on the engine's SIP socket. The engine reads
+// its socket as a stream: a message whose header never ends for it (no empty line, a NUL byte)
+// or whose body runs on past the datagram would swallow every message after it. So each
+// datagram handed over is one whole message, or a keep-alive.
 Verdict Inspect(std::string_view datagram);
 
 // The response refusing `request` with `status` and `reason`: its Via, From, To, Call-ID and

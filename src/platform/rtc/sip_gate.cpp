@@ -1,15 +1,22 @@
-// The SIP gate: the engine's libraries receive every UDP datagram through recvfrom, and this
-// definition of it is the one they find. The dialer's engine module is loaded with its own
-// symbols ahead of the process's, and it exports this function, so the gate stands in front
-// of the engine and nothing else; a program that links the engine directly (the tests)
-// exports it as well. Each SIP datagram is read as usual, judged by sipgate::Inspect and then
-// handed over, answered here or dropped before the engine sees it.
+// The SIP gate. The engine's libraries receive every UDP datagram through recvfrom, and this
+// definition of it is the one they find: the engine module is loaded with its own symbols
+// ahead of the process's and exports it, and a program that links the engine directly (the
+// tests) exports it as well. A datagram on a guarded SIP socket is read as usual, judged by
+// sipgate::Inspect and then handed over, answered here or dropped before the engine sees it;
+// every other read goes through untouched.
 
+#include "platform/rtc/sip_gate.h"
+
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <array>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -17,17 +24,54 @@
 
 namespace {
 
+// The guarded ports; 0 is a free slot. Read on every datagram, so no lock.
+std::array<std::atomic<int>, 8> guardedPorts{};
+
+int LocalUdpPort(int descriptor) {
+    sockaddr_storage address{};
+    socklen_t addressLength = sizeof address;
+    int type = 0;
+    socklen_t typeLength = sizeof type;
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 ||
+        type != SOCK_DGRAM ||
+        ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &addressLength) != 0) {
+        return 0;
+    }
+    if (address.ss_family == AF_INET) {
+        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    }
+    if (address.ss_family == AF_INET6) {
+        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    }
+    return 0;
+}
+
+bool AnyPortGuarded() {
+    for (const auto& slot : guardedPorts) {
+        if (slot.load(std::memory_order_relaxed) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsGuarded(int descriptor) {
+    if (!AnyPortGuarded()) {
+        return false;
+    }
+    const int port = LocalUdpPort(descriptor);
+    for (const auto& slot : guardedPorts) {
+        if (port != 0 && slot.load(std::memory_order_relaxed) == port) {
+            return true;
+        }
+    }
+    return false;
+}
+
 ssize_t ReceiveFromSystem(int descriptor, void* buffer, size_t length, int flags, sockaddr* address,
                           socklen_t* addressLength) {
     return static_cast<ssize_t>(
         ::syscall(SYS_recvfrom, descriptor, buffer, length, flags, address, addressLength));
-}
-
-bool IsDatagramSocket(int descriptor) {
-    int type = 0;
-    socklen_t typeLength = sizeof type;
-    return ::getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &typeLength) == 0 &&
-           type == SOCK_DGRAM;
 }
 
 std::string RefusalTagSuffix() {
@@ -45,13 +89,39 @@ void SendRefusal(int descriptor, std::string_view request, const sipgate::Verdic
     }
 }
 
-// What a non-blocking socket says when it holds nothing more to read.
-ssize_t NothingToRead() {
-    errno = EAGAIN;
-    return -1;
+// What the engine reads in place of a datagram it is not to see. Its reader takes a failed
+// read for a broken channel to the sender and closes it under the transactions that still use
+// it; an empty line it reads and skips.
+ssize_t Withheld(void* buffer, size_t length) {
+    static constexpr char kEmptyLine[] = "\r\n";
+    const size_t bytes = std::min(length, sizeof kEmptyLine - 1);
+    std::memcpy(buffer, kEmptyLine, bytes);
+    return static_cast<ssize_t>(bytes);
 }
 
 }  // namespace
+
+namespace sipgate {
+
+void Guard(int port) {
+    for (auto& slot : guardedPorts) {
+        int free = 0;
+        if (slot.compare_exchange_strong(free, port)) {
+            return;
+        }
+    }
+}
+
+void Release(int port) {
+    for (auto& slot : guardedPorts) {
+        int guarded = port;
+        if (slot.compare_exchange_strong(guarded, 0)) {
+            return;
+        }
+    }
+}
+
+}  // namespace sipgate
 
 extern "C" __attribute__((visibility("default"))) ssize_t recvfrom(int descriptor, void* buffer,
                                                                    size_t length, int flags,
@@ -59,19 +129,25 @@ extern "C" __attribute__((visibility("default"))) ssize_t recvfrom(int descripto
                                                                    socklen_t* addressLength) {
     const ssize_t received =
         ReceiveFromSystem(descriptor, buffer, length, flags, address, addressLength);
-    if (received <= 0 || (flags & MSG_PEEK) != 0) {
+    if ((flags & MSG_PEEK) != 0 || !IsGuarded(descriptor)) {
         return received;
     }
-    const std::string_view datagram(static_cast<const char*>(buffer),
-                                    static_cast<size_t>(received));
-    if (!sipgate::LooksLikeSip(datagram) || !IsDatagramSocket(descriptor)) {
+    // The engine closes its channel to the sender on an empty read or a failed one (nothing
+    // left to read, a port found closed), though transactions still use it.
+    if (received == 0 || (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK ||
+                                           errno == ECONNREFUSED))) {
+        return Withheld(buffer, length);
+    }
+    if (received < 0) {
         return received;
     }
     // A datagram that filled the reader's buffer may have been cut short: no part of a
     // message goes in.
     if (static_cast<size_t>(received) == length) {
-        return NothingToRead();
+        return Withheld(buffer, length);
     }
+    const std::string_view datagram(static_cast<const char*>(buffer),
+                                    static_cast<size_t>(received));
     const sipgate::Verdict verdict = sipgate::Inspect(datagram);
     switch (verdict.action) {
         case sipgate::Action::Pass:
@@ -79,9 +155,9 @@ extern "C" __attribute__((visibility("default"))) ssize_t recvfrom(int descripto
         case sipgate::Action::Refuse:
             SendRefusal(descriptor, datagram, verdict, address,
                         addressLength != nullptr ? *addressLength : 0);
-            return NothingToRead();
+            break;
         case sipgate::Action::Drop:
             break;
     }
-    return NothingToRead();
+    return Withheld(buffer, length);
 }
