@@ -337,10 +337,15 @@ class Campaign:
                 if index is not None:
                     finding.reproduced = "with the rest of episode %d of seed %s" % (
                         index, self.seed)
-            if culprit is not None:
-                finding.fixture = self._write_fixture(culprit)
-                if finding.kind == "crash" and finding.reproduced == "alone":
+            if culprit is not None and finding.reproduced == "alone":
+                finding.fixture = self._write_fixture(culprit, self.fixtures)
+                if finding.kind == "crash":
                     finding.backtrace = self._backtrace(culprit)
+            elif culprit is not None:
+                # The test suite sends a fixture on its own: one that needs the messages
+                # before it stays with the run's other files.
+                finding.fixture = self._write_fixture(
+                    culprit, os.path.join(self.work_dir, "needs-its-episode"))
         finally:
             self.provider.register_mutator = self._mutated_register_answers
             self.provider.counting = True
@@ -444,11 +449,11 @@ class Campaign:
             fault = Finding("crash", dialer.exit_description())
         return fault if fault is not None and fault.kind == kind else None
 
-    def _write_fixture(self, sent):
+    def _write_fixture(self, sent, fixtures):
         digest = hashlib.sha1(sent.template).hexdigest()[:8]
         what = sent.label.lower() if sent.label.isalnum() else "message"
         how = sent.mutations[0] if sent.mutations else "plain"
-        directory = os.path.join(self.fixtures, sent.kind)
+        directory = os.path.join(fixtures, sent.kind)
         os.makedirs(directory, exist_ok=True)
         path = os.path.join(directory, "%s-%s-%s.sip" % (what, how, digest))
         with open(path, "wb") as fixture:
