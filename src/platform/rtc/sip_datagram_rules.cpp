@@ -63,11 +63,11 @@ struct Message {
 };
 
 // The long and compact names of the fields the gate reads.
-enum class Field { Via, From, To, CallId, CSeq, ContentLength, RecordRoute, Other };
+enum class Field { Via, From, To, CallId, CSeq, ContentLength, ContentType, RecordRoute, Other };
 
 Field FieldOf(std::string_view name) {
     name = Trimmed(name);
-    static constexpr std::array<std::pair<std::string_view, Field>, 12> kNames = {{
+    static constexpr std::array<std::pair<std::string_view, Field>, 14> kNames = {{
         {"via", Field::Via},
         {"v", Field::Via},
         {"from", Field::From},
@@ -79,6 +79,8 @@ Field FieldOf(std::string_view name) {
         {"cseq", Field::CSeq},
         {"content-length", Field::ContentLength},
         {"l", Field::ContentLength},
+        {"content-type", Field::ContentType},
+        {"c", Field::ContentType},
         {"record-route", Field::RecordRoute},
     }};
     for (const auto& [known, field] : kNames) {
@@ -204,6 +206,125 @@ std::size_t LongestDisplayName(std::string_view value) {
         }
     }
     return longest;
+}
+
+// The boundary a multipart Content-Type names; nullopt for a body of another type, empty when
+// it names none.
+std::optional<std::string_view> MultipartBoundary(const Message& message) {
+    const Header* type = FirstOf(message, Field::ContentType);
+    if (type == nullptr || !StartsWithIgnoringCase(Trimmed(type->value), "multipart/")) {
+        return std::nullopt;
+    }
+    std::string_view params = type->value;
+    while (true) {
+        const std::size_t semicolon = params.find(';');
+        if (semicolon == std::string_view::npos) {
+            return std::string_view();
+        }
+        params.remove_prefix(semicolon + 1);
+        const std::string_view param = params.substr(0, params.find(';'));
+        const std::size_t equals = param.find('=');
+        if (equals != std::string_view::npos &&
+            EqualsIgnoringCase(Trimmed(param.substr(0, equals)), "boundary")) {
+            std::string_view boundary = Trimmed(param.substr(equals + 1));
+            if (boundary.size() >= 2 && boundary.front() == '"' && boundary.back() == '"') {
+                boundary = boundary.substr(1, boundary.size() - 2);
+            }
+            return boundary;
+        }
+    }
+}
+
+// Whether `body` is parts between delimiter lines of `boundary` (of at most 70 characters),
+// closed by the last delimiter, as MIME has it. The engine meets a null on a multipart body
+// with no part or no closing delimiter and overruns its stack on a long boundary.
+bool IsWellFormedMultipart(std::string_view body, std::string_view boundary) {
+    constexpr std::size_t kMaxBoundaryChars = 70;
+    if (boundary.empty() || boundary.size() > kMaxBoundaryChars) {
+        return false;
+    }
+    const std::string delimiter = "--" + std::string(boundary);
+    const std::string delimiterAfterLine = "\r\n" + delimiter;
+    std::size_t position = 0;
+    if (body.substr(0, delimiter.size()) != delimiter) {
+        position = body.find(delimiterAfterLine);
+        if (position == std::string_view::npos) {
+            return false;
+        }
+        position += 2;
+    }
+    int parts = 0;
+    while (true) {
+        std::size_t after = position + delimiter.size();
+        if (body.substr(after, 2) == "--") {
+            return parts > 0;
+        }
+        while (after < body.size() && (body[after] == ' ' || body[after] == '\t')) {
+            ++after;
+        }
+        if (body.substr(after, 2) != "\r\n") {
+            return false;
+        }
+        const std::size_t next = body.find(delimiterAfterLine, after);
+        if (next == std::string_view::npos) {
+            return false;
+        }
+        ++parts;
+        position = next + 2;
+    }
+}
+
+bool HasMalformedMultipart(std::string_view datagram, const Message& message,
+                           std::size_t bodyBytes) {
+    const std::optional<std::string_view> boundary = MultipartBoundary(message);
+    return boundary &&
+           !IsWellFormedMultipart(datagram.substr(message.bodyOffset, bodyBytes), *boundary);
+}
+
+bool IsAlphanumeric(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The longest user part or host of the SIP addresses ("sip:", "sips:") in `text`.
+std::size_t LongestUriUserOrHost(std::string_view text) {
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
+        if (i > 0 && IsAlphanumeric(text[i - 1])) {
+            continue;
+        }
+        std::size_t start = 0;
+        if (StartsWithIgnoringCase(text.substr(i), "sip:")) {
+            start = i + 4;
+        } else if (StartsWithIgnoringCase(text.substr(i), "sips:")) {
+            start = i + 5;
+        } else {
+            continue;
+        }
+        constexpr std::string_view kHostEnd = ":;?>,\" \t\r\n";
+        const std::string_view rest = text.substr(start);
+        const std::size_t userEnd = rest.find_first_of(";?>,\" \t\r\n@");
+        std::string_view host = rest;
+        if (userEnd != std::string_view::npos && rest[userEnd] == '@') {
+            longest = std::max(longest, userEnd);
+            host = rest.substr(userEnd + 1);
+        }
+        longest = std::max(longest, std::min(host.find_first_of(kHostEnd), host.size()));
+    }
+    return longest;
+}
+
+std::size_t LongestUriUserOrHost(const Message& message) {
+    std::size_t longest = LongestUriUserOrHost(message.startLine);
+    for (const Header& header : message.headers) {
+        longest = std::max(longest, LongestUriUserOrHost(header.value));
+    }
+    return longest;
+}
+
+std::string_view RequestUriOf(std::string_view requestLine) {
+    const std::size_t first = requestLine.find(' ');
+    const std::size_t last = requestLine.rfind(' ');
+    return first < last ? requestLine.substr(first + 1, last - first - 1) : std::string_view();
 }
 
 std::size_t LongestDisplayName(const Message& message) {
@@ -374,8 +495,18 @@ Verdict InspectRequest(std::string_view datagram, const Message& message) {
     if (stated.bytes && message.bodyOffset + *stated.bytes > datagram.size()) {
         return refuse(400, "Content-Length Beyond The Datagram");
     }
+    if (HasMalformedMultipart(datagram, message,
+                              stated.bytes.value_or(datagram.size() - message.bodyOffset))) {
+        return refuse(400, "Malformed Multipart Body");
+    }
     if (LongestDisplayName(message) > kMaxDisplayNameBytes) {
         return refuse(400, "Display Name Too Long");
+    }
+    if (RequestUriOf(message.startLine).size() > kMaxRequestUriBytes) {
+        return refuse(414, "Request-URI Too Long");
+    }
+    if (LongestUriUserOrHost(message) > kMaxUriUserOrHostBytes) {
+        return refuse(400, "Address Too Long");
     }
     if (CopiedHeaderBytes(message) > kMaxCopiedHeaderBytes) {
         return refuse(513, "Message Too Large");
@@ -394,8 +525,15 @@ Verdict InspectResponse(std::string_view datagram, const Message& message) {
     if (stated.bytes && message.bodyOffset + *stated.bytes > datagram.size()) {
         return Drop("Content-Length beyond the datagram");
     }
+    if (HasMalformedMultipart(datagram, message,
+                              stated.bytes.value_or(datagram.size() - message.bodyOffset))) {
+        return Drop("a malformed multipart body");
+    }
     if (LongestDisplayName(message) > kMaxDisplayNameBytes) {
         return Drop("display name too long");
+    }
+    if (LongestUriUserOrHost(message) > kMaxUriUserOrHostBytes) {
+        return Drop("an address too long");
     }
     return {Action::Pass, datagram.size(), 0, {}};
 }

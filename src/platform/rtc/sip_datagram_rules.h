@@ -14,6 +14,13 @@ namespace sipgate {
 // about a thousand and then meets a null; no provider sends names anywhere near this long.
 inline constexpr std::size_t kMaxDisplayNameBytes = 512;
 
+// The engine's parser takes time and memory that grow with the square of some lengths (the
+// request's address, the user and host of an address in a header): a Request-URI of 8,000
+// bytes held it for minutes and took gigabytes. Longer ones are refused; a DNS name has at
+// most 253 characters, and no number or user name comes near these.
+inline constexpr std::size_t kMaxRequestUriBytes = 256;
+inline constexpr std::size_t kMaxUriUserOrHostBytes = 255;
+
 // The header fields a response copies from its request (Via, From, To, Call-ID, CSeq,
 // Record-Route) may take this many bytes. The engine cannot build an answer much larger than
 // about 16 KiB and would offer a call it cannot answer.
