@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{"JunkBeforeARequest", "junk\r\n" + Request("OPTIONS"), Action::Drop},
         GateCase{"InviteWithSdp", kInvite, Action::Pass},
         GateCase{"Options", Request("OPTIONS"), Action::Pass},
-        GateCase{"InstantMessageIsTheEnginesToRefuse",
-                 Request("MESSAGE", "Content-Type: text/plain\r\n", "hello"), Action::Pass},
+        GateCase{"InstantMessage", Request("MESSAGE", "Content-Type: text/plain\r\n", "hello"),
+                 Action::Refuse, 405},
         GateCase{"FoldedAndSpacedVia",
                  Replaced(kInvite, "Via: SIP/2.0/UDP", "v :  SIP  /  2.0\r\n   / udp"),
                  Action::Pass},
@@ -174,6 +174,45 @@ INSTANTIATE_TEST_SUITE_P(
                          "--" + std::string(71, 'b') + "\r\n\r\nx\r\n--" + std::string(71, 'b') +
                              "--\r\n"),
                  Action::Refuse, 400},
+        GateCase{"LargestCSeq", Replaced(Request("OPTIONS"), "CSeq: 1", "CSeq: 2147483647"),
+                 Action::Pass},
+        GateCase{"CSeqBeyondWhatSipAllows",
+                 Replaced(Request("OPTIONS"), "CSeq: 1", "CSeq: 36893488147419103232"),
+                 Action::Refuse, 400},
+        GateCase{"CSeqNotANumber", Replaced(Request("OPTIONS"), "CSeq: 1", "CSeq: -1"),
+                 Action::Refuse, 400},
+        GateCase{"CSeqOfAnotherMethod",
+                 Replaced(Request("OPTIONS"), "CSeq: 1 OPTIONS", "CSeq: 1 INVITE"), Action::Refuse,
+                 400},
+        GateCase{"NoCSeq", Replaced(Request("OPTIONS"), "CSeq: 1 OPTIONS\r\n", ""), Action::Refuse,
+                 400},
+        GateCase{"HeaderFieldsInTheRequestUri",
+                 Replaced(kInvite, "sip:alice@127.0.0.1 SIP",
+                          "sip:alice@127.0.0.1?Route=%3Csip:x%3E SIP"),
+                 Action::Refuse, 400},
+        GateCase{
+            "RequestUriInAngleBrackets",
+            Replaced(Request("OPTIONS"), "sip:alice@127.0.0.1 SIP", "<sip:alice@127.0.0.1> SIP"),
+            Action::Refuse, 400},
+        GateCase{"TwoBlanksInTheRequestLine",
+                 Replaced(Request("OPTIONS"), "OPTIONS sip:", "OPTIONS  sip:"), Action::Refuse,
+                 400},
+        GateCase{"RequestUriWithoutScheme",
+                 Replaced(Request("OPTIONS"), "sip:alice@127.0.0.1 SIP", "alice SIP"),
+                 Action::Refuse, 400},
+        GateCase{"BlanksAfterTheVersion",
+                 Replaced(Request("OPTIONS"), "SIP/2.0\r\nVia", "SIP/2.0  \r\nVia"), Action::Drop},
+        GateCase{"OtherVersionIsTheEnginesToRefuse",
+                 Replaced(Request("OPTIONS"), "SIP/2.0\r\nVia", "SIP/7.0\r\nVia"), Action::Pass},
+        GateCase{"CallIdOfOddCharacters",
+                 Replaced(Request("OPTIONS"), "c1@127.0.0.1", "w%Z!*_+`'~()<>:\\\"/[]?{}@[::1]"),
+                 Action::Pass},
+        GateCase{"CallIdWithoutWord", Replaced(Request("OPTIONS"), "c1@127.0.0.1", "@"),
+                 Action::Refuse, 400},
+        GateCase{"CallIdWithABlank", Replaced(Request("OPTIONS"), "c1@127.0.0.1", "c 1"),
+                 Action::Refuse, 400},
+        GateCase{"NoCallId", Replaced(Request("OPTIONS"), "Call-ID: c1@127.0.0.1\r\n", ""),
+                 Action::Refuse, 400},
         GateCase{"Subscribe", Request("SUBSCRIBE", "Event: presence\r\n"), Action::Refuse, 405},
         GateCase{"Notify", Request("NOTIFY", "Event: message-summary\r\n"), Action::Refuse, 405},
         GateCase{"Refer", Request("REFER", "Refer-To: <sip:666@127.0.0.1>\r\n"), Action::Refuse,
@@ -196,6 +235,12 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{"ResponseWithLongHost",
                  Response("Record-Route: <sip:" + std::string(300, 'h') + ";lr>\r\n"),
                  Action::Drop},
+        GateCase{"ResponseWithoutReasonPhrase",
+                 Replaced(Response({}), "SIP/2.0 200 OK", "SIP/2.0 100 "), Action::Pass},
+        GateCase{"ResponseCodeOfMoreDigits",
+                 Replaced(Response({}), "SIP/2.0 200 OK", "SIP/2.0 4294967301 big"), Action::Drop},
+        GateCase{"ResponseWithCSeqBeyondWhatSipAllows",
+                 Replaced(Response({}), "CSeq: 1", "CSeq: 9292394834772304023312"), Action::Drop},
         GateCase{"ResponseWithMultipartWithoutBoundary",
                  Response("Content-Type: multipart/related\r\n"), Action::Drop},
         GateCase{"ResponseWithContentLengthBeyondTheDatagram", Response({}, "300"), Action::Drop}),
@@ -209,6 +254,15 @@ TEST(SipGate, HandsOverOnlyTheFirstMessageOfADatagram) {
 
     const std::string lying = Request("INVITE", {}, kSdp, "10");
     EXPECT_EQ(sipgate::Inspect(lying).length, lying.size() - (sizeof kSdp - 1) + 10);
+}
+
+TEST(SipGate, LeavesOutHeaderFieldsWithoutValue) {
+    const std::string request =
+        Request("INVITE", "Subject:\r\ns :  \r\n  \r\nCall-Info:\r\n", kSdp);
+    const sipgate::Verdict verdict = sipgate::Inspect(request + "trailing bytes");
+    ASSERT_EQ(verdict.action, Action::Pass);
+    EXPECT_EQ(verdict.rewritten, Request("INVITE", {}, kSdp));
+    EXPECT_TRUE(sipgate::Inspect(request.substr(0, request.find("Subject"))).rewritten.empty());
 }
 
 TEST(SipGate, RefusalAnswersTheRequestsTransaction) {

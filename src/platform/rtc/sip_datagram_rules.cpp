@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,6 +16,10 @@ bool IsBlank(char c) {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+bool IsAlphanumeric(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 char Lower(char c) {
@@ -151,6 +156,77 @@ bool IsStatusLine(std::string_view line) {
     return StartsWithIgnoringCase(line, "SIP/") && line.find(' ') != std::string_view::npos;
 }
 
+bool AreDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+// "SIP/" digits "." digits.
+bool IsSipVersion(std::string_view text) {
+    if (!StartsWithIgnoringCase(text, "SIP/")) {
+        return false;
+    }
+    text.remove_prefix(4);
+    const std::size_t dot = text.find('.');
+    return dot != std::string_view::npos && AreDigits(text.substr(0, dot)) &&
+           AreDigits(text.substr(dot + 1));
+}
+
+// Method, one space, an address with a scheme and nothing SIP would quote, one space, the
+// version. The engine's reader takes some other request lines for the start of a message its
+// parser then fails on, and holds back what follows.
+bool IsWellFormedRequestLine(std::string_view line) {
+    const std::size_t first = line.find(' ');
+    const std::size_t last = line.rfind(' ');
+    if (first == std::string_view::npos || first == last || !IsSipVersion(line.substr(last + 1))) {
+        return false;
+    }
+    const std::string_view uri = line.substr(first + 1, last - first - 1);
+    const std::size_t colon = uri.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !IsAlphanumeric(uri.front())) {
+        return false;
+    }
+    auto isSchemeChar = [](char c) {
+        return IsAlphanumeric(c) || c == '+' || c == '-' || c == '.';
+    };
+    return std::all_of(uri.begin(), uri.begin() + static_cast<std::ptrdiff_t>(colon),
+                       isSchemeChar) &&
+           std::none_of(uri.begin(), uri.end(), [](char c) {
+               return static_cast<unsigned char>(c) <= ' ' || c == '<' || c == '>' || c == '"' ||
+                      c == 0x7f;
+           });
+}
+
+// The version, one space, a code of three digits, one space and the reason phrase.
+bool IsWellFormedStatusLine(std::string_view line) {
+    const std::size_t first = line.find(' ');
+    if (first == std::string_view::npos || !IsSipVersion(line.substr(0, first))) {
+        return false;
+    }
+    const std::string_view rest = line.substr(first + 1);
+    return rest.size() >= 4 && AreDigits(rest.substr(0, 3)) && rest[3] == ' ';
+}
+
+// The message without the header fields whose value is empty; empty when it has none. The
+// engine meets a null on an empty Subject, Call-Info, Replaces or Content-Encoding, and an
+// empty field says nothing a call needs.
+std::string WithoutEmptyFields(std::string_view datagram, const Message& message,
+                               std::size_t length) {
+    auto isEmpty = [](const Header& header) { return Trimmed(header.value).empty(); };
+    if (std::none_of(message.headers.begin(), message.headers.end(), isEmpty)) {
+        return {};
+    }
+    std::string kept(message.startLine);
+    kept += "\r\n";
+    for (const Header& header : message.headers) {
+        if (!isEmpty(header)) {
+            kept.append(header.line).append("\r\n");
+        }
+    }
+    kept += "\r\n";
+    kept.append(datagram.substr(message.bodyOffset, length - message.bodyOffset));
+    return kept;
+}
+
 std::string_view MethodOf(std::string_view requestLine) {
     return requestLine.substr(0, requestLine.find(' '));
 }
@@ -281,10 +357,6 @@ bool HasMalformedMultipart(std::string_view datagram, const Message& message,
            !IsWellFormedMultipart(datagram.substr(message.bodyOffset, bodyBytes), *boundary);
 }
 
-bool IsAlphanumeric(char c) {
-    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // The longest user part or host of the SIP addresses ("sip:", "sips:") in `text`.
 std::size_t LongestUriUserOrHost(std::string_view text) {
     std::size_t longest = 0;
@@ -319,6 +391,53 @@ std::size_t LongestUriUserOrHost(const Message& message) {
         longest = std::max(longest, LongestUriUserOrHost(header.value));
     }
     return longest;
+}
+
+// The CSeq's number, when it is one SIP allows (below 2^31), and its method.
+struct SequenceNumber {
+    bool valid = false;
+    std::string_view method;
+};
+
+SequenceNumber CSeqOf(const Message& message) {
+    const Header* cseq = FirstOf(message, Field::CSeq);
+    if (cseq == nullptr) {
+        return {};
+    }
+    const std::string_view value = Trimmed(cseq->value);
+    std::size_t digits = 0;
+    while (digits < value.size() && IsDigit(value[digits])) {
+        ++digits;
+    }
+    constexpr std::size_t kMaxDigits = 10;
+    if (digits == 0 || digits > kMaxDigits) {
+        return {};
+    }
+    std::uint64_t number = 0;
+    for (std::size_t i = 0; i < digits; ++i) {
+        number = number * 10 + static_cast<std::uint64_t>(value[i] - '0');
+    }
+    constexpr std::uint64_t kLimit = std::uint64_t{1} << 31;
+    return {number < kLimit, Trimmed(value.substr(digits))};
+}
+
+// word ["@" word], as SIP writes a Call-ID. The engine reads a request whose Call-ID it could
+// not parse as one without any.
+bool IsWellFormedCallId(const Message& message) {
+    const Header* callId = FirstOf(message, Field::CallId);
+    if (callId == nullptr) {
+        return false;
+    }
+    const std::string_view value = Trimmed(callId->value);
+    auto isWordChar = [](char c) {
+        return IsAlphanumeric(c) ||
+               std::string_view("-.!%*_+`'~()<>:\\\"/[]?{}").find(c) != std::string_view::npos;
+    };
+    const std::size_t at = value.find('@');
+    const std::string_view word = value.substr(0, at);
+    const std::string_view host = at == std::string_view::npos ? "x" : value.substr(at + 1);
+    return !word.empty() && !host.empty() && std::all_of(word.begin(), word.end(), isWordChar) &&
+           std::all_of(host.begin(), host.end(), isWordChar);
 }
 
 std::string_view RequestUriOf(std::string_view requestLine) {
@@ -434,11 +553,12 @@ std::size_t CopiedHeaderBytes(const Message& message) {
 enum class MethodKind { Served, NotServed, Unknown };
 
 MethodKind KindOf(std::string_view method) {
-    // An instant message goes on to the engine, which is set to refuse it.
-    static constexpr std::array<std::string_view, 8> kServed = {
-        "INVITE", "ACK", "CANCEL", "BYE", "OPTIONS", "UPDATE", "PRACK", "MESSAGE"};
-    static constexpr std::array<std::string_view, 6> kNotServed = {
-        "REGISTER", "SUBSCRIBE", "NOTIFY", "PUBLISH", "INFO", "REFER"};
+    // The engine is set to refuse instant messages too, but its way to that refusal reads
+    // the message before it checks it.
+    static constexpr std::array<std::string_view, 7> kServed = {
+        "INVITE", "ACK", "CANCEL", "BYE", "OPTIONS", "UPDATE", "PRACK"};
+    static constexpr std::array<std::string_view, 7> kNotServed = {
+        "REGISTER", "SUBSCRIBE", "NOTIFY", "PUBLISH", "INFO", "REFER", "MESSAGE"};
     auto is = [method](std::string_view known) { return method == known; };
     if (std::any_of(kServed.begin(), kServed.end(), is)) {
         return MethodKind::Served;
@@ -457,7 +577,24 @@ bool HasNulInHeader(std::string_view datagram, const Message& message) {
 }
 
 Verdict Drop(std::string_view why) {
-    return {Action::Drop, 0, 0, why};
+    Verdict verdict;
+    verdict.action = Action::Drop;
+    verdict.reason = why;
+    return verdict;
+}
+
+Verdict Refuse(int status, std::string_view reason) {
+    Verdict verdict;
+    verdict.action = Action::Refuse;
+    verdict.status = status;
+    verdict.reason = reason;
+    return verdict;
+}
+
+Verdict Pass(std::size_t length) {
+    Verdict verdict;
+    verdict.length = length;
+    return verdict;
 }
 
 Verdict InspectRequest(std::string_view datagram, const Message& message) {
@@ -475,8 +612,11 @@ Verdict InspectRequest(std::string_view datagram, const Message& message) {
         return Drop("answers cannot be sent over the top Via's transport");
     }
     auto refuse = [isAck](int status, std::string_view reason) {
-        return isAck ? Drop(reason) : Verdict{Action::Refuse, 0, status, reason};
+        return isAck ? Drop(reason) : Refuse(status, reason);
     };
+    if (!IsWellFormedRequestLine(message.startLine)) {
+        return refuse(400, "Malformed Request Line");
+    }
     switch (KindOf(method)) {
         case MethodKind::NotServed:
             return refuse(405, "Method Not Allowed");
@@ -487,6 +627,18 @@ Verdict InspectRequest(std::string_view datagram, const Message& message) {
     }
     if (HasNulInHeader(datagram, message)) {
         return refuse(400, "NUL Byte In Header");
+    }
+    if (!IsWellFormedCallId(message)) {
+        return refuse(400, "Bad Call-ID");
+    }
+    // The engine would answer with a number of its own making, or for another method.
+    const SequenceNumber cseq = CSeqOf(message);
+    if (!cseq.valid || cseq.method != method) {
+        return refuse(400, "Bad CSeq");
+    }
+    // A Request-URI carries no header fields.
+    if (RequestUriOf(message.startLine).find('?') != std::string_view::npos) {
+        return refuse(400, "Header Fields In Request-URI");
     }
     const StatedLength stated = ContentLengthOf(message);
     if (!stated.valid) {
@@ -511,12 +663,21 @@ Verdict InspectRequest(std::string_view datagram, const Message& message) {
     if (CopiedHeaderBytes(message) > kMaxCopiedHeaderBytes) {
         return refuse(513, "Message Too Large");
     }
-    return {Action::Pass, datagram.size(), 0, {}};
+    return Pass(datagram.size());
 }
 
 Verdict InspectResponse(std::string_view datagram, const Message& message) {
+    if (!IsWellFormedStatusLine(message.startLine)) {
+        return Drop("a malformed status line");
+    }
     if (HasNulInHeader(datagram, message)) {
         return Drop("a NUL byte in the header");
+    }
+    if (!CSeqOf(message).valid) {
+        return Drop("a CSeq SIP does not allow");
+    }
+    if (!IsWellFormedCallId(message)) {
+        return Drop("a Call-ID SIP does not allow");
     }
     const StatedLength stated = ContentLengthOf(message);
     if (!stated.valid) {
@@ -535,7 +696,7 @@ Verdict InspectResponse(std::string_view datagram, const Message& message) {
     if (LongestUriUserOrHost(message) > kMaxUriUserOrHostBytes) {
         return Drop("an address too long");
     }
-    return {Action::Pass, datagram.size(), 0, {}};
+    return Pass(datagram.size());
 }
 
 bool StartsAsSip(std::string_view datagram) {
@@ -550,7 +711,7 @@ bool StartsAsSip(std::string_view datagram) {
 
 Verdict Inspect(std::string_view datagram) {
     if (IsKeepAlive(datagram)) {
-        return {Action::Pass, datagram.size(), 0, {}};
+        return Pass(datagram.size());
     }
     if (!StartsAsSip(datagram)) {
         return Drop("no SIP start line");
@@ -565,6 +726,9 @@ Verdict Inspect(std::string_view datagram) {
     const StatedLength stated = ContentLengthOf(*message);
     if (verdict.action == Action::Pass && stated.bytes) {
         verdict.length = message->bodyOffset + *stated.bytes;
+    }
+    if (verdict.action == Action::Pass) {
+        verdict.rewritten = WithoutEmptyFields(datagram, *message, verdict.length);
     }
     return verdict;
 }

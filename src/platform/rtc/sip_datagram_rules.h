@@ -26,9 +26,8 @@ inline constexpr std::size_t kMaxUriUserOrHostBytes = 255;
 // about 16 KiB and would offer a call it cannot answer.
 inline constexpr std::size_t kMaxCopiedHeaderBytes = 12000;
 
-// The methods the engine serves for the dialer, as a 405 names them. An instant message goes
-// to the engine too, which refuses it; other methods of SIP are refused here with 405 and
-// methods SIP does not know with 501.
+// The methods the engine serves for the dialer, as a 405 names them. Other methods of SIP
+// (instant messages among them) are refused here with 405, methods SIP does not know with 501.
 inline constexpr std::string_view kAllowedMethods =
     "INVITE, ACK, CANCEL, BYE, OPTIONS, UPDATE, PRACK";
 
@@ -47,6 +46,9 @@ struct Verdict {
     std::size_t length = 0;
     int status = 0;
     std::string_view reason;  // for Refuse the reason phrase; for Drop why, for diagnostics
+    // For Pass, when not empty: what the engine reads instead of the datagram's first `length`
+    // bytes (never longer), the message without its header fields that hold no value.
+    std::string rewritten;
 };
 
 // The gate's decision for one datagram received on the engine's SIP socket. The engine reads

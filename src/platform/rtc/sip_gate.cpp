@@ -11,8 +11,8 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#include <array>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -134,8 +134,8 @@ extern "C" __attribute__((visibility("default"))) ssize_t recvfrom(int descripto
     }
     // The engine closes its channel to the sender on an empty read or a failed one (nothing
     // left to read, a port found closed), though transactions still use it.
-    if (received == 0 || (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK ||
-                                           errno == ECONNREFUSED))) {
+    if (received == 0 ||
+        (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNREFUSED))) {
         return Withheld(buffer, length);
     }
     if (received < 0) {
@@ -151,6 +151,10 @@ extern "C" __attribute__((visibility("default"))) ssize_t recvfrom(int descripto
     const sipgate::Verdict verdict = sipgate::Inspect(datagram);
     switch (verdict.action) {
         case sipgate::Action::Pass:
+            if (!verdict.rewritten.empty()) {
+                std::memcpy(buffer, verdict.rewritten.data(), verdict.rewritten.size());
+                return static_cast<ssize_t>(verdict.rewritten.size());
+            }
             return static_cast<ssize_t>(verdict.length);
         case sipgate::Action::Refuse:
             SendRefusal(descriptor, datagram, verdict, address,

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUdpSocket>
+#include <optional>
+
+// One SIP message as it came in on the peer's socket.
+struct SipDatagram {
+    QByteArray bytes;
+
+    QByteArray StartLine() const;
+    int Status() const;         // the status code of a response; 0 for a request
+    QByteArray Method() const;  // the method of a request; empty for a response
+    // The first header line named `name` or its compact form ("Call-ID" or "i"), whole.
+    QByteArray HeaderLine(const QByteArray& name, const QByteArray& compact = {}) const;
+    // Every header line of that name, joined by CRLF.
+    QByteArray HeaderLines(const QByteArray& name, const QByteArray& compact = {}) const;
+    // The value of the first such header line, trimmed.
+    QByteArray HeaderValue(const QByteArray& name, const QByteArray& compact = {}) const;
+    QByteArray CallId() const { return HeaderValue("Call-ID", "i"); }
+};
+
+// A peer on 127.0.0.1 that speaks raw SIP with the dialer's engine: it sends messages of the
+// test fixtures (tests/fixtures/sip/README.md has their placeholders) and keeps every datagram
+// that comes back.
+class RawSipPeer {
+  public:
+    explicit RawSipPeer(int enginePort = 0);
+
+    void SetEnginePort(int port) { enginePort_ = port; }
+    quint16 Port() const { return socket_.localPort(); }
+    QString Address() const;  // "127.0.0.1:<port>"
+
+    // The fixture at `path` with its placeholders filled in; `answered` fills the [last_...:]
+    // ones of a response from that request.
+    QByteArray Fill(const QByteArray& message, const SipDatagram* answered = nullptr) const;
+    void Send(const QByteArray& datagram);
+
+    // Everything received so far (the event loop is pumped by the waits).
+    const QList<SipDatagram>& Received();
+    QList<SipDatagram> ResponsesFor(const QByteArray& callId);
+    // Waits, with a generous bound, for a datagram that `matches`.
+    std::optional<SipDatagram> WaitFor(const std::function<bool(const SipDatagram&)>& matches,
+                                       int milliseconds = 30000);
+    std::optional<SipDatagram> WaitForRequest(const QByteArray& method);
+    // Sends an OPTIONS and waits for its 200: the engine read everything sent before it.
+    bool EngineAnswersOptions();
+
+    // A response to `request` with the given status, a tag on its To; `extra` header lines.
+    QByteArray Answer(const SipDatagram& request, int status, const QByteArray& reason,
+                      const QByteArray& extra = {}) const;
+    // The ACK of a final response to an INVITE this peer sent.
+    QByteArray AckFor(const QByteArray& invite, const SipDatagram& response) const;
+
+  private:
+    void Drain();
+
+    QUdpSocket socket_;
+    int enginePort_ = 0;
+    int probes_ = 0;
+    QList<SipDatagram> received_;
+};
+
+// The bytes of a fixture file of tests/fixtures/sip/.
+QByteArray SipFixture(const QString& relativePath);
