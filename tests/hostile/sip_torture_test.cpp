@@ -97,6 +97,36 @@ std::vector<TortureCase> TortureMessages() {
          E::Answered,
          {400, 501}},
         {"OverlargeResponseCode", "torture/overlarge-response-code.sip", E::Ignored},
+        // Our own: what the engine could not take, what the dialer does not serve, noise.
+        {"DisplayNameOf2000", "hostile/display-name-of-2000.sip", E::Answered, {400}},
+        {"DisplayNameOf60000", "hostile/display-name-of-60000.sip", E::Answered, {400}},
+        {"LongWordsBeforeTheAddress",
+         "hostile/long-words-before-the-address.sip",
+         E::Answered,
+         {400}},
+        {"LongDisplayNameInTo", "hostile/long-display-name-in-to.sip", E::Answered, {400}},
+        {"ThreeHundredVias", "hostile/three-hundred-vias.sip", E::Answered, {513}},
+        {"TopViaOverTcp", "hostile/top-via-over-tcp.sip", E::RefusedOrDropped},
+        {"RequestUriOf8000", "hostile/request-uri-of-8000.sip", E::Answered, {414}},
+        {"EmptySubjectAndCallInfo", "hostile/empty-subject-and-call-info.sip", E::Rings, {}, "555"},
+        {"MultipartWithoutParts", "hostile/multipart-without-parts.sip", E::Answered, {400}},
+        {"MultipartBoundaryOf3000", "hostile/multipart-boundary-of-3000.sip", E::Answered, {400}},
+        {"InstantMessageOf5", "hostile/instant-message-of-5.sip", E::Answered, {405}},
+        {"InstantMessageOf50k", "hostile/instant-message-of-50k.sip", E::Answered, {405}},
+        {"PresenceSubscription", "hostile/presence-subscription.sip", E::Answered, {405}},
+        {"UnsolicitedNotify", "hostile/unsolicited-notify.sip", E::Answered, {405}},
+        {"TransferRequest", "hostile/transfer-request.sip", E::Answered, {405}},
+        {"InfoOutsideACall", "hostile/info-outside-a-call.sip", E::Answered, {405}},
+        {"ContentLengthShorterThanBody",
+         "hostile/content-length-shorter-than-body.sip",
+         E::Answered,
+         {200}},
+        {"NulInAHeader", "hostile/nul-in-a-header.sip", E::Answered, {400}},
+        {"ByeForNoDialog", "hostile/bye-for-no-dialog.sip", E::Answered, {481}},
+        {"CancelForNoTransaction", "hostile/cancel-for-no-transaction.sip", E::Answered, {481}},
+        {"RandomBytes", "hostile/random-bytes.sip", E::Ignored},
+        {"EmptyDatagram", "hostile/empty-datagram.sip", E::Ignored},
+        {"KeepAlive", "hostile/keep-alive.sip", E::Ignored},
     };
 }
 
@@ -123,8 +153,9 @@ class SipTorture : public HostileSipTest {
     // Sends the message of `c` from `peer` and checks what came of it, leaving no call behind.
     void Replay(RawSipPeer& peer, const TortureCase& c) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFileInfo::exists(QStringLiteral(NORVEXA_TEST_FIXTURES "/sip/") + c.file))
+            << c.file.toStdString();
         const QByteArray message = peer.Fill(SipFixture(c.file));
-        ASSERT_FALSE(message.isEmpty()) << c.file.toStdString();
         const QByteArray callId = SipDatagram{message}.CallId();
         peer.Send(message);
         if (c.expect == Expect::Rings) {
@@ -196,6 +227,21 @@ INSTANTIATE_TEST_SUITE_P(Messages, EachTortureMessage, ::testing::ValuesIn([] {
                              return all;
                          }()),
                          [](const auto& info) { return info.param.name; });
+
+// The engine once closed its channel to a caller on an empty datagram, and a retransmission of
+// the caller's INVITE then met the freed channel.
+TEST_F(SipTorture, AnEmptyDatagramAmongRetransmissionsClosesNothing) {
+    RawSipPeer peer(EngineSipPort());
+    const QByteArray invite = peer.Fill(SipFixture("torture/escapes-in-uris.sip"));
+    peer.Send(invite);
+    ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == "Incoming...I have spaces"; }));
+    peer.Send({});
+    ASSERT_TRUE(peer.EngineAnswersOptions());
+    peer.Send(invite);
+    ASSERT_TRUE(peer.EngineAnswersOptions()) << "the engine no longer answers";
+    RefuseTheCall(peer, {}, invite, SipDatagram{invite}.CallId());
+    ExpectNoCallInProgress();
+}
 
 TEST_F(SipTorture, AllInARowLeaveADialerThatStillCalls) {
     std::vector<TortureCase> all = TortureMessages();
