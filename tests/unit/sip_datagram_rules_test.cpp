@@ -222,6 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{"Register", Request("REGISTER"), Action::Refuse, 405},
         GateCase{"MethodSipDoesNotKnow", Request("!odd-Method~"), Action::Refuse, 501},
         GateCase{"Update", Request("UPDATE"), Action::Pass},
+        GateCase{"Prack", Request("PRACK", "RAck: 1 1 INVITE\r\n"), Action::Refuse, 405},
         GateCase{"AckIsNeverAnswered", Replaced(Request("ACK"), "\"Bob\"", "\"" + kLongName + "\""),
                  Action::Drop},
         GateCase{"AckOfTheGatesRefusal",
@@ -277,7 +278,7 @@ TEST(SipGate, RefusalAnswersTheRequestsTransaction) {
               "To: <sip:alice@127.0.0.1>;tag=nvxgate1234abcd\r\n"
               "Call-ID: c1@127.0.0.1\r\n"
               "CSeq: 1 SUBSCRIBE\r\n"
-              "Allow: INVITE, ACK, CANCEL, BYE, OPTIONS, UPDATE, PRACK\r\n"
+              "Allow: INVITE, ACK, CANCEL, BYE, OPTIONS, UPDATE\r\n"
               "Content-Length: 0\r\n\r\n");
 }
 

@@ -28,8 +28,7 @@ inline constexpr std::size_t kMaxCopiedHeaderBytes = 12000;
 
 // The methods the engine serves for the dialer, as a 405 names them. Other methods of SIP
 // (instant messages among them) are refused here with 405, methods SIP does not know with 501.
-inline constexpr std::string_view kAllowedMethods =
-    "INVITE, ACK, CANCEL, BYE, OPTIONS, UPDATE, PRACK";
+inline constexpr std::string_view kAllowedMethods = "INVITE, ACK, CANCEL, BYE, OPTIONS, UPDATE";
 
 // The tags the gate gives the To of its refusals begin with this; the ACK of such a refusal
 // is the gate's and never reaches the engine.

@@ -1,0 +1,326 @@
+#include "platform/rtc/sip_field_rules.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace sipgate {
+namespace {
+
+// The longest display name among the comma-separated values of a header field: a quoted
+// string that opens a value, or the words before a "<".
+std::size_t LongestDisplayName(std::string_view value) {
+    std::size_t longest = 0;
+    std::size_t i = 0;
+    const std::size_t n = value.size();
+    while (i < n) {
+        while (i < n && IsBlank(value[i])) {
+            ++i;
+        }
+        if (i < n && value[i] == '"') {
+            std::size_t j = i + 1;
+            while (j < n && value[j] != '"') {
+                j += value[j] == '\\' ? 2 : 1;
+            }
+            longest = std::max(longest, std::min(j, n) - (i + 1));
+            i = j + 1;
+        } else {
+            std::size_t j = i;
+            while (j < n && std::string_view("<,;\"").find(value[j]) == std::string_view::npos) {
+                ++j;
+            }
+            if (j < n && value[j] == '<') {
+                longest = std::max(longest, Trimmed(value.substr(i, j - i)).size());
+            }
+            i = j;
+        }
+        // On to the next value: past quoted strings and bracketed addresses.
+        bool quoted = false;
+        int brackets = 0;
+        for (; i < n; ++i) {
+            const char c = value[i];
+            if (quoted) {
+                if (c == '\\') {
+                    ++i;
+                } else if (c == '"') {
+                    quoted = false;
+                }
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == '<') {
+                ++brackets;
+            } else if (c == '>' && brackets > 0) {
+                --brackets;
+            } else if (c == ',' && brackets == 0) {
+                ++i;
+                break;
+            }
+        }
+    }
+    return longest;
+}
+
+// The boundary a multipart Content-Type names; nullopt for a body of another type, empty when
+// it names none.
+std::optional<std::string_view> MultipartBoundary(const Message& message) {
+    const Header* type = FirstOf(message, Field::ContentType);
+    if (type == nullptr || !StartsWithIgnoringCase(Trimmed(type->value), "multipart/")) {
+        return std::nullopt;
+    }
+    std::string_view params = type->value;
+    while (true) {
+        const std::size_t semicolon = params.find(';');
+        if (semicolon == std::string_view::npos) {
+            return std::string_view();
+        }
+        params.remove_prefix(semicolon + 1);
+        const std::string_view param = params.substr(0, params.find(';'));
+        const std::size_t equals = param.find('=');
+        if (equals != std::string_view::npos &&
+            EqualsIgnoringCase(Trimmed(param.substr(0, equals)), "boundary")) {
+            std::string_view boundary = Trimmed(param.substr(equals + 1));
+            if (boundary.size() >= 2 && boundary.front() == '"' && boundary.back() == '"') {
+                boundary = boundary.substr(1, boundary.size() - 2);
+            }
+            return boundary;
+        }
+    }
+}
+
+// Whether `body` is parts between delimiter lines of `boundary`, closed by the last one.
+bool IsWellFormedMultipart(std::string_view body, std::string_view boundary) {
+    constexpr std::size_t kMaxBoundaryChars = 70;
+    if (boundary.empty() || boundary.size() > kMaxBoundaryChars) {
+        return false;
+    }
+    const std::string delimiter = "--" + std::string(boundary);
+    const std::string delimiterAfterLine = "\r\n" + delimiter;
+    std::size_t position = 0;
+    if (body.substr(0, delimiter.size()) != delimiter) {
+        position = body.find(delimiterAfterLine);
+        if (position == std::string_view::npos) {
+            return false;
+        }
+        position += 2;
+    }
+    int parts = 0;
+    while (true) {
+        std::size_t after = position + delimiter.size();
+        if (body.substr(after, 2) == "--") {
+            return parts > 0;
+        }
+        while (after < body.size() && (body[after] == ' ' || body[after] == '\t')) {
+            ++after;
+        }
+        if (body.substr(after, 2) != "\r\n") {
+            return false;
+        }
+        const std::size_t next = body.find(delimiterAfterLine, after);
+        if (next == std::string_view::npos) {
+            return false;
+        }
+        ++parts;
+        position = next + 2;
+    }
+}
+
+// The longest user part or host of the SIP addresses ("sip:", "sips:") in `text`.
+std::size_t LongestUriUserOrHost(std::string_view text) {
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
+        if (i > 0 && IsAlphanumeric(text[i - 1])) {
+            continue;
+        }
+        std::size_t start = 0;
+        if (StartsWithIgnoringCase(text.substr(i), "sip:")) {
+            start = i + 4;
+        } else if (StartsWithIgnoringCase(text.substr(i), "sips:")) {
+            start = i + 5;
+        } else {
+            continue;
+        }
+        constexpr std::string_view kHostEnd = ":;?>,\" \t\r\n";
+        const std::string_view rest = text.substr(start);
+        const std::size_t userEnd = rest.find_first_of(";?>,\" \t\r\n@");
+        std::string_view host = rest;
+        if (userEnd != std::string_view::npos && rest[userEnd] == '@') {
+            longest = std::max(longest, userEnd);
+            host = rest.substr(userEnd + 1);
+        }
+        longest = std::max(longest, std::min(host.find_first_of(kHostEnd), host.size()));
+    }
+    return longest;
+}
+
+}  // namespace
+
+std::string WithoutEmptyFields(std::string_view datagram, const Message& message,
+                               std::size_t length) {
+    auto isEmpty = [](const Header& header) { return Trimmed(header.value).empty(); };
+    if (std::none_of(message.headers.begin(), message.headers.end(), isEmpty)) {
+        return {};
+    }
+    std::string kept(message.startLine);
+    kept += "\r\n";
+    for (const Header& header : message.headers) {
+        if (!isEmpty(header)) {
+            kept.append(header.line).append("\r\n");
+        }
+    }
+    kept += "\r\n";
+    kept.append(datagram.substr(message.bodyOffset, length - message.bodyOffset));
+    return kept;
+}
+
+bool HasMalformedMultipart(std::string_view datagram, const Message& message,
+                           std::size_t bodyBytes) {
+    const std::optional<std::string_view> boundary = MultipartBoundary(message);
+    return boundary &&
+           !IsWellFormedMultipart(datagram.substr(message.bodyOffset, bodyBytes), *boundary);
+}
+
+std::size_t LongestUriUserOrHost(const Message& message) {
+    std::size_t longest = LongestUriUserOrHost(message.startLine);
+    for (const Header& header : message.headers) {
+        longest = std::max(longest, LongestUriUserOrHost(header.value));
+    }
+    return longest;
+}
+
+SequenceNumber CSeqOf(const Message& message) {
+    const Header* cseq = FirstOf(message, Field::CSeq);
+    if (cseq == nullptr) {
+        return {};
+    }
+    const std::string_view value = Trimmed(cseq->value);
+    std::size_t digits = 0;
+    while (digits < value.size() && IsDigit(value[digits])) {
+        ++digits;
+    }
+    constexpr std::size_t kMaxDigits = 10;
+    if (digits == 0 || digits > kMaxDigits) {
+        return {};
+    }
+    std::uint64_t number = 0;
+    for (std::size_t i = 0; i < digits; ++i) {
+        number = number * 10 + static_cast<std::uint64_t>(value[i] - '0');
+    }
+    constexpr std::uint64_t kLimit = std::uint64_t{1} << 31;
+    return {number < kLimit, Trimmed(value.substr(digits))};
+}
+
+bool IsWellFormedCallId(const Message& message) {
+    const Header* callId = FirstOf(message, Field::CallId);
+    if (callId == nullptr) {
+        return false;
+    }
+    const std::string_view value = Trimmed(callId->value);
+    auto isWordChar = [](char c) {
+        return IsAlphanumeric(c) ||
+               std::string_view("-.!%*_+`'~()<>:\\\"/[]?{}").find(c) != std::string_view::npos;
+    };
+    const std::size_t at = value.find('@');
+    const std::string_view word = value.substr(0, at);
+    const std::string_view host = at == std::string_view::npos ? "x" : value.substr(at + 1);
+    return !word.empty() && !host.empty() && std::all_of(word.begin(), word.end(), isWordChar) &&
+           std::all_of(host.begin(), host.end(), isWordChar);
+}
+
+std::size_t LongestDisplayName(const Message& message) {
+    std::size_t longest = 0;
+    for (const Header& header : message.headers) {
+        longest = std::max(longest, LongestDisplayName(header.value));
+    }
+    return longest;
+}
+
+StatedLength ContentLengthOf(const Message& message) {
+    StatedLength stated;
+    constexpr std::size_t kMaxDigits = 9;  // beyond any datagram
+    for (const Header& header : message.headers) {
+        if (FieldOf(header.name) != Field::ContentLength) {
+            continue;
+        }
+        const std::string_view digits = Trimmed(header.value);
+        if (digits.empty() || digits.size() > kMaxDigits ||
+            !std::all_of(digits.begin(), digits.end(), IsDigit)) {
+            return {false, std::nullopt};
+        }
+        std::size_t value = 0;
+        for (const char c : digits) {
+            value = value * 10 + static_cast<std::size_t>(c - '0');
+        }
+        if (stated.bytes && *stated.bytes != value) {
+            return {false, std::nullopt};
+        }
+        stated.bytes = value;
+    }
+    return stated;
+}
+
+std::string_view TopViaTransport(const Message& message) {
+    const Header* via = FirstOf(message, Field::Via);
+    if (via == nullptr) {
+        return {};
+    }
+    // "SIP / 2.0 / UDP host...": the third part of the sent-protocol, blanks allowed around "/".
+    std::string_view rest = via->value;
+    for (int slashes = 0; slashes < 2; ++slashes) {
+        const std::size_t slash = rest.find('/');
+        if (slash == std::string_view::npos) {
+            return {};
+        }
+        rest.remove_prefix(slash + 1);
+    }
+    while (!rest.empty() && IsBlank(rest.front())) {
+        rest.remove_prefix(1);
+    }
+    std::size_t end = 0;
+    while (end < rest.size() && IsTokenChar(rest[end])) {
+        ++end;
+    }
+    return rest.substr(0, end);
+}
+
+std::string_view TagOf(std::string_view value) {
+    const std::size_t closing = value.rfind('>');
+    std::string_view params = closing == std::string_view::npos ? value : value.substr(closing + 1);
+    while (!params.empty()) {
+        const std::size_t semicolon = params.find(';');
+        if (semicolon == std::string_view::npos) {
+            break;
+        }
+        params.remove_prefix(semicolon + 1);
+        const std::string_view param = params.substr(0, params.find(';'));
+        const std::size_t equals = param.find('=');
+        if (equals != std::string_view::npos &&
+            EqualsIgnoringCase(Trimmed(param.substr(0, equals)), "tag")) {
+            return Trimmed(param.substr(equals + 1));
+        }
+    }
+    return {};
+}
+
+std::size_t CopiedHeaderBytes(const Message& message) {
+    std::size_t bytes = 0;
+    for (const Header& header : message.headers) {
+        switch (FieldOf(header.name)) {
+            case Field::Via:
+            case Field::From:
+            case Field::To:
+            case Field::CallId:
+            case Field::CSeq:
+            case Field::RecordRoute:
+                bytes += header.line.size() + 2;
+                break;
+            default:
+                break;
+        }
+    }
+    return bytes;
+}
+
+bool HasNulInHeader(std::string_view datagram, const Message& message) {
+    return datagram.substr(0, message.bodyOffset).find('\0') != std::string_view::npos;
+}
+
+}  // namespace sipgate

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/rtc/sip_message.h"
+
+// What the gate reads in the header fields and body of a message, each where the engine would
+// meet trouble.
+namespace sipgate {
+
+// The message without the header fields whose value is empty; empty when it has none. The
+// engine meets a null on an empty Subject, Call-Info, Replaces or Content-Encoding, and an
+// empty field says nothing a call needs.
+std::string WithoutEmptyFields(std::string_view datagram, const Message& message,
+                               std::size_t length);
+
+// Whether the message has a multipart body (of `bodyBytes`) other than parts between delimiter
+// lines of a boundary of at most 70 characters, closed by the last delimiter, as MIME has it.
+// The engine meets a null on a body with no part or no closing delimiter and overruns its
+// stack on a long boundary.
+bool HasMalformedMultipart(std::string_view datagram, const Message& message,
+                           std::size_t bodyBytes);
+
+// The longest user part or host of the SIP addresses ("sip:", "sips:") in the request line and
+// the header fields.
+std::size_t LongestUriUserOrHost(const Message& message);
+
+// The CSeq's number, when it is one SIP allows (below 2^31), and its method.
+struct SequenceNumber {
+    bool valid = false;
+    std::string_view method;
+};
+
+SequenceNumber CSeqOf(const Message& message);
+
+// word ["@" word], as SIP writes a Call-ID. The engine reads a request whose Call-ID it could
+// not parse as one without any.
+bool IsWellFormedCallId(const Message& message);
+
+// The longest display name in the header fields: a quoted string that opens a value, or the
+// words before a "<".
+std::size_t LongestDisplayName(const Message& message);
+
+// The body length every Content-Length field states; nullopt when one is not a number or
+// two disagree, 0 fields giving the whole rest of the datagram.
+struct StatedLength {
+    bool valid = true;
+    std::optional<std::size_t> bytes;
+};
+
+StatedLength ContentLengthOf(const Message& message);
+
+// The transport the top Via asks answers to be sent over ("UDP", "TCP" ...); empty when there
+// is no Via or it cannot be read.
+std::string_view TopViaTransport(const Message& message);
+
+// The tag parameter of a From or To value; empty when it has none.
+std::string_view TagOf(std::string_view value);
+
+// The bytes of the header fields a response copies from its request (Via, From, To, Call-ID,
+// CSeq, Record-Route).
+std::size_t CopiedHeaderBytes(const Message& message);
+
+// The engine finds the end of a header with a C string search, which stops at a NUL.
+bool HasNulInHeader(std::string_view datagram, const Message& message);
+
+}  // namespace sipgate
