@@ -84,8 +84,14 @@ Verdict InspectRequest(std::string_view datagram, const Message& message) {
     if (HasNulInHeader(datagram, message)) {
         return refuse(400, "NUL Byte In Header");
     }
+    if (!HasWellFormedFieldNames(message)) {
+        return refuse(400, "Malformed Header Field Name");
+    }
     if (!IsWellFormedCallId(message)) {
         return refuse(400, "Bad Call-ID");
+    }
+    if (!HasReadableFromAndTo(message)) {
+        return refuse(400, "Bad From Or To");
     }
     // The engine would answer with a number of its own making, or for another method.
     const SequenceNumber cseq = CSeqOf(message);
@@ -134,6 +140,9 @@ Verdict InspectResponse(std::string_view datagram, const Message& message) {
     }
     if (!IsWellFormedCallId(message)) {
         return Drop("a Call-ID SIP does not allow");
+    }
+    if (!HasWellFormedFieldNames(message) || !HasReadableFromAndTo(message)) {
+        return Drop("a header field that cannot be read");
     }
     const StatedLength stated = ContentLengthOf(message);
     if (!stated.valid) {

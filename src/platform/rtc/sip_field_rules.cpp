@@ -151,7 +151,73 @@ std::size_t LongestUriUserOrHost(std::string_view text) {
     return longest;
 }
 
+// "scheme:rest" with a scheme of letters, digits, "+", "-" and "." and nothing blank.
+bool IsAddressWithScheme(std::string_view address) {
+    const std::size_t colon = address.find(':');
+    if (colon == 0 || colon == std::string_view::npos || !IsAlphanumeric(address.front())) {
+        return false;
+    }
+    auto isSchemeChar = [](char c) {
+        return IsAlphanumeric(c) || c == '+' || c == '-' || c == '.';
+    };
+    return std::all_of(address.begin(), address.begin() + static_cast<std::ptrdiff_t>(colon),
+                       isSchemeChar) &&
+           std::none_of(address.begin(), address.end(), IsBlank);
+}
+
+bool IsReadableAddress(std::string_view value) {
+    value = Trimmed(value);
+    std::size_t opening = std::string_view::npos;
+    std::size_t closing = std::string_view::npos;
+    bool quoted = false;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (quoted) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '<') {
+            if (opening != std::string_view::npos) {
+                return false;
+            }
+            opening = i;
+        } else if (c == '>') {
+            if (opening == std::string_view::npos || closing != std::string_view::npos) {
+                return false;
+            }
+            closing = i;
+        }
+    }
+    if (quoted || (opening == std::string_view::npos) != (closing == std::string_view::npos)) {
+        return false;
+    }
+    const std::string_view address =
+        opening == std::string_view::npos
+            ? Trimmed(value.substr(0, value.find(';')))
+            : Trimmed(value.substr(opening + 1, closing - opening - 1));
+    return IsAddressWithScheme(address);
+}
+
 }  // namespace
+
+bool HasWellFormedFieldNames(const Message& message) {
+    return !message.hasStrayLine &&
+           std::all_of(message.headers.begin(), message.headers.end(), [](const Header& header) {
+               const std::string_view name = Trimmed(header.name);
+               return !name.empty() && std::all_of(name.begin(), name.end(), IsTokenChar);
+           });
+}
+
+bool HasReadableFromAndTo(const Message& message) {
+    const Header* from = FirstOf(message, Field::From);
+    const Header* to = FirstOf(message, Field::To);
+    return from != nullptr && to != nullptr && IsReadableAddress(from->value) &&
+           IsReadableAddress(to->value);
+}
 
 std::string WithoutEmptyFields(std::string_view datagram, const Message& message,
                                std::size_t length) {

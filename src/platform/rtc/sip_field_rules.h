@@ -40,6 +40,14 @@ SequenceNumber CSeqOf(const Message& message);
 // not parse as one without any.
 bool IsWellFormedCallId(const Message& message);
 
+// Whether every line of the header is a field whose name is a token, as SIP writes them.
+bool HasWellFormedFieldNames(const Message& message);
+
+// Whether the From and the To are there and read as addresses: quotes closed, one bracketed
+// address or none, and an address with a scheme. The engine meets a null on a request whose
+// From or To it could not parse.
+bool HasReadableFromAndTo(const Message& message);
+
 // The longest display name in the header fields: a quoted string that opens a value, or the
 // words before a "<".
 std::size_t LongestDisplayName(const Message& message);

@@ -120,6 +120,8 @@ std::optional<Message> Parse(std::string_view datagram) {
             folded.value = std::string_view(valueBegin, line.data() + line.size() - valueBegin);
         } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
             message.headers.push_back({line.substr(0, colon), line.substr(colon + 1), line});
+        } else {
+            message.hasStrayLine = true;
         }
     }
     return message;

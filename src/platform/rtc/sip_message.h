@@ -31,6 +31,7 @@ struct Message {
     std::string_view startLine;
     std::vector<Header> headers;
     std::size_t bodyOffset = 0;
+    bool hasStrayLine = false;  // a line that neither continues a field nor holds a colon
 };
 
 // The long and compact names of the fields the gate reads.
