@@ -147,6 +147,8 @@ def folding(parts, rng):
     if i is None:
         return
     line = parts.headers[i]
+    if len(line) < 2:  # nothing to fold (an earlier mutation may have emptied it)
+        return
     cuts = sorted(rng.sample(range(1, len(line)), min(len(line) - 1, rng.choice([1, 2, 5]))))
     pieces, last = [], 0
     for cut in cuts:
