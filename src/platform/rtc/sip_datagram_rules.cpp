@@ -27,11 +27,6 @@ MethodKind KindOf(std::string_view method) {
                                                                  : MethodKind::Unknown;
 }
 
-bool IsKeepAlive(std::string_view datagram) {
-    return std::all_of(datagram.begin(), datagram.end(),
-                       [](char c) { return c == '\r' || c == '\n'; });
-}
-
 Verdict Drop(std::string_view why) {
     Verdict verdict;
     verdict.action = Action::Drop;
@@ -173,6 +168,11 @@ bool StartsAsSip(std::string_view datagram) {
 }
 
 }  // namespace
+
+bool IsKeepAlive(std::string_view datagram) {
+    return std::all_of(datagram.begin(), datagram.end(),
+                       [](char c) { return c == '\r' || c == '\n'; });
+}
 
 Verdict Inspect(std::string_view datagram) {
     if (IsKeepAlive(datagram)) {

@@ -50,6 +50,9 @@ struct Verdict {
     std::string rewritten;
 };
 
+// Line ends only: what a peer sends to keep a way through NAT open.
+bool IsKeepAlive(std::string_view datagram);
+
 // The gate's decision for one datagram received on the engine's SIP socket. The engine reads
 // its socket as a stream: a message whose header never ends for it (no empty line, a NUL byte)
 // or whose body runs on past the datagram would swallow every message after it. So each

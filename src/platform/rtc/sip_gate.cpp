@@ -7,6 +7,7 @@
 
 #include "platform/rtc/sip_gate.h"
 
+#include <belle-sip/belle-sip.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -89,6 +90,23 @@ void SendRefusal(int descriptor, std::string_view request, const sipgate::Verdic
     }
 }
 
+// Whether the engine's own parser reads the message's start line and header. When it fails on
+// a message in the middle of its traffic, the engine frees objects twice later on.
+bool EngineParses(std::string_view message) {
+    const std::size_t headerEnd = message.find("\r\n\r\n");
+    if (headerEnd == std::string_view::npos) {
+        return false;
+    }
+    size_t parsedBytes = 0;
+    belle_sip_message_t* parsed =
+        belle_sip_message_parse_raw(message.data(), headerEnd + 4, &parsedBytes);
+    if (parsed == nullptr) {
+        return false;
+    }
+    belle_sip_object_unref(parsed);
+    return true;
+}
+
 // What the engine reads in place of a datagram it is not to see. Its reader takes a failed
 // read for a broken channel to the sender and closes it under the transactions that still use
 // it; an empty line it reads and skips.
@@ -150,12 +168,16 @@ extern "C" __attribute__((visibility("default"))) ssize_t recvfrom(int descripto
                                     static_cast<size_t>(received));
     const sipgate::Verdict verdict = sipgate::Inspect(datagram);
     switch (verdict.action) {
-        case sipgate::Action::Pass:
-            if (!verdict.rewritten.empty()) {
-                std::memcpy(buffer, verdict.rewritten.data(), verdict.rewritten.size());
-                return static_cast<ssize_t>(verdict.rewritten.size());
+        case sipgate::Action::Pass: {
+            const std::string_view handedOver = verdict.rewritten.empty()
+                                                    ? datagram.substr(0, verdict.length)
+                                                    : std::string_view(verdict.rewritten);
+            if (!sipgate::IsKeepAlive(handedOver) && !EngineParses(handedOver)) {
+                break;
             }
-            return static_cast<ssize_t>(verdict.length);
+            std::memmove(buffer, handedOver.data(), handedOver.size());
+            return static_cast<ssize_t>(handedOver.size());
+        }
         case sipgate::Action::Refuse:
             SendRefusal(descriptor, datagram, verdict, address,
                         addressLength != nullptr ? *addressLength : 0);
