@@ -104,9 +104,12 @@ Verdict InspectRequest(std::string_view datagram, const Message& message) {
     if (stated.bytes && message.bodyOffset + *stated.bytes > datagram.size()) {
         return refuse(400, "Content-Length Beyond The Datagram");
     }
-    if (HasMalformedMultipart(datagram, message,
-                              stated.bytes.value_or(datagram.size() - message.bodyOffset))) {
+    const std::size_t bodyBytes = stated.bytes.value_or(datagram.size() - message.bodyOffset);
+    if (HasMalformedMultipart(datagram, message, bodyBytes)) {
         return refuse(400, "Malformed Multipart Body");
+    }
+    if (HasSessionDescriptionWithoutOrigin(datagram, message, bodyBytes)) {
+        return refuse(400, "Session Description Without Origin");
     }
     if (LongestDisplayName(message) > kMaxDisplayNameBytes) {
         return refuse(400, "Display Name Too Long");
@@ -146,9 +149,12 @@ Verdict InspectResponse(std::string_view datagram, const Message& message) {
     if (stated.bytes && message.bodyOffset + *stated.bytes > datagram.size()) {
         return Drop("Content-Length beyond the datagram");
     }
-    if (HasMalformedMultipart(datagram, message,
-                              stated.bytes.value_or(datagram.size() - message.bodyOffset))) {
+    const std::size_t bodyBytes = stated.bytes.value_or(datagram.size() - message.bodyOffset);
+    if (HasMalformedMultipart(datagram, message, bodyBytes)) {
         return Drop("a malformed multipart body");
+    }
+    if (HasSessionDescriptionWithoutOrigin(datagram, message, bodyBytes)) {
+        return Drop("a session description without origin");
     }
     if (LongestDisplayName(message) > kMaxDisplayNameBytes) {
         return Drop("display name too long");

@@ -24,6 +24,12 @@ std::string WithoutEmptyFields(std::string_view datagram, const Message& message
 bool HasMalformedMultipart(std::string_view datagram, const Message& message,
                            std::size_t bodyBytes);
 
+// Whether a session description in the body (of `bodyBytes`, or in a part of a multipart
+// body) lacks its origin line ("o=" and six fields): the engine reads the origin without
+// looking whether it is there.
+bool HasSessionDescriptionWithoutOrigin(std::string_view datagram, const Message& message,
+                                        std::size_t bodyBytes);
+
 // The longest user part or host of the SIP addresses ("sip:", "sips:") in the request line and
 // the header fields.
 std::size_t LongestUriUserOrHost(const Message& message);
