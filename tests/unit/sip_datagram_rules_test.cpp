@@ -305,6 +305,16 @@ TEST(SipGate, LeavesOutHeaderFieldsWithoutValue) {
     EXPECT_TRUE(sipgate::Inspect(request.substr(0, request.find("Subject"))).rewritten.empty());
 }
 
+TEST(SipGate, GivesABodyWithoutContentLengthItsLength) {
+    std::string request = Request("OPTIONS", {}, "abcd");
+    request = Replaced(request, "Content-Length: 4\r\n", "");
+    const sipgate::Verdict verdict = sipgate::Inspect(request);
+    ASSERT_EQ(verdict.action, Action::Pass);
+    EXPECT_EQ(verdict.rewritten, Request("OPTIONS", {}, "abcd"));
+    EXPECT_TRUE(sipgate::Inspect(Replaced(Request("OPTIONS"), "Content-Length: 0\r\n", ""))
+                    .rewritten.empty());
+}
+
 TEST(SipGate, RefusalAnswersTheRequestsTransaction) {
     std::string request = Request("SUBSCRIBE", "Record-Route: <sip:proxy.example.net;lr>\r\n");
     request.insert(request.find("From:"), "Via: SIP/2.0/UDP proxy.example.net\r\n");

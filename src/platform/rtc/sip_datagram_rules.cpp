@@ -199,7 +199,7 @@ Verdict Inspect(std::string_view datagram) {
         verdict.length = message->bodyOffset + *stated.bytes;
     }
     if (verdict.action == Action::Pass) {
-        verdict.rewritten = WithoutEmptyFields(datagram, *message, verdict.length);
+        verdict.rewritten = Tidied(datagram, *message, verdict.length);
     }
     return verdict;
 }

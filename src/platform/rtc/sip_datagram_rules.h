@@ -46,7 +46,7 @@ struct Verdict {
     int status = 0;
     std::string_view reason;  // for Refuse the reason phrase; for Drop why, for diagnostics
     // For Pass, when not empty: what the engine reads instead of the datagram's first `length`
-    // bytes (never longer), the message without its header fields that hold no value.
+    // bytes, the message tidied (see Tidied in sip_field_rules.h).
     std::string rewritten;
 };
 

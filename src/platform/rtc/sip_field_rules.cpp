@@ -273,22 +273,27 @@ bool HasReadableFromAndTo(const Message& message) {
            IsReadableAddress(to->value);
 }
 
-std::string WithoutEmptyFields(std::string_view datagram, const Message& message,
-                               std::size_t length) {
+std::string Tidied(std::string_view datagram, const Message& message, std::size_t length) {
     auto isEmpty = [](const Header& header) { return Trimmed(header.value).empty(); };
-    if (std::none_of(message.headers.begin(), message.headers.end(), isEmpty)) {
+    const bool hasEmptyField = std::any_of(message.headers.begin(), message.headers.end(), isEmpty);
+    const std::size_t bodyBytes = length - message.bodyOffset;
+    const bool lacksLength = FirstOf(message, Field::ContentLength) == nullptr && bodyBytes > 0;
+    if (!hasEmptyField && !lacksLength) {
         return {};
     }
-    std::string kept(message.startLine);
-    kept += "\r\n";
+    std::string tidy(message.startLine);
+    tidy += "\r\n";
     for (const Header& header : message.headers) {
         if (!isEmpty(header)) {
-            kept.append(header.line).append("\r\n");
+            tidy.append(header.line).append("\r\n");
         }
     }
-    kept += "\r\n";
-    kept.append(datagram.substr(message.bodyOffset, length - message.bodyOffset));
-    return kept;
+    if (lacksLength) {
+        tidy.append("Content-Length: ").append(std::to_string(bodyBytes)).append("\r\n");
+    }
+    tidy += "\r\n";
+    tidy.append(datagram.substr(message.bodyOffset, bodyBytes));
+    return tidy;
 }
 
 bool HasMalformedMultipart(std::string_view datagram, const Message& message,

@@ -11,11 +11,12 @@
 // meet trouble.
 namespace sipgate {
 
-// The message without the header fields whose value is empty; empty when it has none. The
-// engine meets a null on an empty Subject, Call-Info, Replaces or Content-Encoding, and an
-// empty field says nothing a call needs.
-std::string WithoutEmptyFields(std::string_view datagram, const Message& message,
-                               std::size_t length);
+// The message (its first `length` bytes) as the engine is to read it: header fields without a
+// value left out (the engine meets a null on an empty Subject, Call-Info, Replaces or
+// Content-Encoding, and an empty field says nothing a call needs), and a Content-Length
+// added where a body has none (without one the engine leaves the body unread, to be taken
+// for the start of the next message). Empty when nothing needs to change.
+std::string Tidied(std::string_view datagram, const Message& message, std::size_t length);
 
 // Whether the message has a multipart body (of `bodyBytes`) other than parts between delimiter
 // lines of a boundary of at most 70 characters, closed by the last delimiter, as MIME has it.

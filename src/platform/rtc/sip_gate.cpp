@@ -172,7 +172,8 @@ extern "C" __attribute__((visibility("default"))) ssize_t recvfrom(int descripto
             const std::string_view handedOver = verdict.rewritten.empty()
                                                     ? datagram.substr(0, verdict.length)
                                                     : std::string_view(verdict.rewritten);
-            if (!sipgate::IsKeepAlive(handedOver) && !EngineParses(handedOver)) {
+            if (handedOver.size() > length ||
+                (!sipgate::IsKeepAlive(handedOver) && !EngineParses(handedOver))) {
                 break;
             }
             std::memmove(buffer, handedOver.data(), handedOver.size());
