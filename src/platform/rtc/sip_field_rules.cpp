@@ -256,6 +256,24 @@ bool IsReadableAddress(std::string_view value) {
     return IsAddressWithScheme(address);
 }
 
+// The field's line with every fold (a line end and the blanks after it) made one space, which
+// is what a fold means.
+std::string Unfolded(std::string_view line) {
+    std::string unfolded;
+    unfolded.reserve(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\r' || line[i] == '\n') {
+            while (i + 1 < line.size() && IsBlank(line[i + 1])) {
+                ++i;
+            }
+            unfolded += ' ';
+        } else {
+            unfolded += line[i];
+        }
+    }
+    return unfolded;
+}
+
 }  // namespace
 
 bool HasWellFormedFieldNames(const Message& message) {
@@ -275,17 +293,21 @@ bool HasReadableFromAndTo(const Message& message) {
 
 std::string Tidied(std::string_view datagram, const Message& message, std::size_t length) {
     auto isEmpty = [](const Header& header) { return Trimmed(header.value).empty(); };
+    auto isFolded = [](const Header& header) {
+        return header.line.find('\n') != std::string_view::npos;
+    };
     const bool hasEmptyField = std::any_of(message.headers.begin(), message.headers.end(), isEmpty);
+    const bool hasFold = std::any_of(message.headers.begin(), message.headers.end(), isFolded);
     const std::size_t bodyBytes = length - message.bodyOffset;
     const bool lacksLength = FirstOf(message, Field::ContentLength) == nullptr && bodyBytes > 0;
-    if (!hasEmptyField && !lacksLength) {
+    if (!hasEmptyField && !lacksLength && !hasFold) {
         return {};
     }
     std::string tidy(message.startLine);
     tidy += "\r\n";
     for (const Header& header : message.headers) {
         if (!isEmpty(header)) {
-            tidy.append(header.line).append("\r\n");
+            tidy.append(Unfolded(header.line)).append("\r\n");
         }
     }
     if (lacksLength) {

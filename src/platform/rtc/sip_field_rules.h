@@ -11,11 +11,12 @@
 // meet trouble.
 namespace sipgate {
 
-// The message (its first `length` bytes) as the engine is to read it: header fields without a
-// value left out (the engine meets a null on an empty Subject, Call-Info, Replaces or
-// Content-Encoding, and an empty field says nothing a call needs), and a Content-Length
-// added where a body has none (without one the engine leaves the body unread, to be taken
-// for the start of the next message). Empty when nothing needs to change.
+// The message (its first `length` bytes) as the engine is to read it: folded fields on one line
+// (its parser fails on a fold onto a tab), header fields without a value left out (the engine meets
+// a null on an empty Subject, Call-Info, Replaces or Content-Encoding, and an empty field says
+// nothing a call needs), and a Content-Length added where a body has none (without one the engine
+// leaves the body unread, to be taken for the start of the next message). Empty when nothing needs
+// to change.
 std::string Tidied(std::string_view datagram, const Message& message, std::size_t length);
 
 // Whether the message has a multipart body (of `bodyBytes`) other than parts between delimiter

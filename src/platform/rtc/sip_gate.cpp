@@ -1,9 +1,9 @@
-// The SIP gate. The engine's libraries receive every UDP datagram through recvfrom, and this
-// definition of it is the one they find: the engine module is loaded with its own symbols
-// ahead of the process's and exports it, and a program that links the engine directly (the
-// tests) exports it as well. A datagram on a guarded SIP socket is read as usual, judged by
-// sipgate::Inspect and then handed over, answered here or dropped before the engine sees it;
-// every other read goes through untouched.
+// The SIP gate. The engine's libraries receive every UDP datagram through recvfrom and send
+// through sendto, and these definitions of them are the ones they find: the engine module is loaded
+// with its own symbols ahead of the process's and exports it, and a program that links the engine
+// directly (the tests) exports it as well. A datagram on a guarded SIP socket is read as usual,
+// judged by sipgate::Inspect and then handed over, answered here or dropped before the engine sees
+// it; every other read goes through untouched.
 
 #include "platform/rtc/sip_gate.h"
 
@@ -18,10 +18,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <string>
 
 #include "platform/rtc/sip_datagram_rules.h"
+#include "platform/rtc/sip_message.h"
+#include "platform/rtc/sip_sent_requests.h"
 
 namespace {
 
@@ -86,7 +89,8 @@ void SendRefusal(int descriptor, std::string_view request, const sipgate::Verdic
     const std::string response =
         sipgate::Refusal(request, verdict.status, verdict.reason, RefusalTagSuffix());
     if (!response.empty() && sender != nullptr) {
-        ::sendto(descriptor, response.data(), response.size(), MSG_DONTWAIT, sender, senderLength);
+        ::syscall(SYS_sendto, descriptor, response.data(), response.size(), MSG_DONTWAIT, sender,
+                  senderLength);
     }
 }
 
@@ -104,7 +108,10 @@ bool EngineParses(std::string_view message) {
         return false;
     }
     belle_sip_object_unref(parsed);
-    return true;
+    // The reader takes a message only when the parser read all of its header; one the parser
+    // hands back having read less, it drops but keeps pointing at, and frees again when the
+    // next datagram from the same peer arrives.
+    return parsedBytes == headerEnd + 4;
 }
 
 // What the engine reads in place of a datagram it is not to see. Its reader takes a failed
@@ -115,6 +122,16 @@ ssize_t Withheld(void* buffer, size_t length) {
     const size_t bytes = std::min(length, sizeof kEmptyLine - 1);
     std::memcpy(buffer, kEmptyLine, bytes);
     return static_cast<ssize_t>(bytes);
+}
+
+// What the engine sent lately from a guarded socket. The engine sends from the window's thread;
+// the lock is for any other that might.
+std::mutex sentLock;
+sipgate::SentRequests sent;
+
+std::string_view AnswerProblem(std::string_view datagram) {
+    const std::lock_guard<std::mutex> lock(sentLock);
+    return sent.Problem(datagram);
 }
 
 }  // namespace
@@ -166,7 +183,10 @@ extern "C" __attribute__((visibility("default"))) ssize_t recvfrom(int descripto
     }
     const std::string_view datagram(static_cast<const char*>(buffer),
                                     static_cast<size_t>(received));
-    const sipgate::Verdict verdict = sipgate::Inspect(datagram);
+    sipgate::Verdict verdict = sipgate::Inspect(datagram);
+    if (verdict.action == sipgate::Action::Pass && !AnswerProblem(datagram).empty()) {
+        verdict.action = sipgate::Action::Drop;
+    }
     switch (verdict.action) {
         case sipgate::Action::Pass: {
             const std::string_view handedOver = verdict.rewritten.empty()
@@ -187,4 +207,20 @@ extern "C" __attribute__((visibility("default"))) ssize_t recvfrom(int descripto
             break;
     }
     return Withheld(buffer, length);
+}
+
+// The engine's requests go out through here; the gate notes each one sent from a guarded socket.
+// Media and everything else pass without a look past their first bytes.
+extern "C" __attribute__((visibility("default"))) ssize_t sendto(int descriptor, const void* buffer,
+                                                                 size_t length, int flags,
+                                                                 const sockaddr* address,
+                                                                 socklen_t addressLength) {
+    const std::string_view datagram(static_cast<const char*>(buffer), length);
+    const std::string_view firstLine = datagram.substr(0, datagram.find('\r'));
+    if (sipgate::IsRequestLine(firstLine) && IsGuarded(descriptor)) {
+        const std::lock_guard<std::mutex> lock(sentLock);
+        sent.Remember(datagram);
+    }
+    return static_cast<ssize_t>(
+        ::syscall(SYS_sendto, descriptor, buffer, length, flags, address, addressLength));
 }
