@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/rtc/sip_body_rules.h"
 #include "platform/rtc/sip_field_rules.h"
 #include "platform/rtc/sip_message.h"
 

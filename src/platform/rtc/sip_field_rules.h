@@ -19,19 +19,6 @@ namespace sipgate {
 // to change.
 std::string Tidied(std::string_view datagram, const Message& message, std::size_t length);
 
-// Whether the message has a multipart body (of `bodyBytes`) other than parts between delimiter
-// lines of a boundary of at most 70 characters, closed by the last delimiter, as MIME has it.
-// The engine meets a null on a body with no part or no closing delimiter and overruns its
-// stack on a long boundary.
-bool HasMalformedMultipart(std::string_view datagram, const Message& message,
-                           std::size_t bodyBytes);
-
-// Whether a session description in the body (of `bodyBytes`, or in a part of a multipart
-// body) lacks its origin line ("o=" and six fields): the engine reads the origin without
-// looking whether it is there.
-bool HasSessionDescriptionWithoutOrigin(std::string_view datagram, const Message& message,
-                                        std::size_t bodyBytes);
-
 // The longest user part or host of the SIP addresses ("sip:", "sips:") in the request line and
 // the header fields.
 std::size_t LongestUriUserOrHost(const Message& message);
