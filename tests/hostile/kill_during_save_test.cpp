@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
@@ -356,19 +357,39 @@ TEST(KillDuringLoginSave, TheLockLeftBehindDoesNotHoldUpTheNextSave) {
     after.Kill();
 }
 
-// A writer killed after making the lock and before writing itself into it leaves it empty.
-TEST(KillDuringLoginSave, AnEmptyLockLeftBehindDoesNotHoldUpTheNextSave) {
+// A writer killed after making the lock and before writing itself into it leaves it empty; one
+// killed while it removed a dead writer's lock leaves the lock and an empty second one beside it
+// (".lock.rmlock"), which Qt takes under before it removes a stale lock.
+TEST(KillDuringLoginSave, LocksLeftEmptyDoNotHoldUpTheNextSave) {
     constexpr qint64 kAtOnceMs = 10000;
-    QTemporaryDir home;
-    QSettingsStore store(home.filePath(QStringLiteral("config/Tavro/SoftPhone.conf")));
-    WriteBytes(store.FilePath() + QStringLiteral(".lock"), {});
+    // A process id no process has, on this machine.
+    const QByteArray deadWriter =
+        "4194303\nsave_loop\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    const struct {
+        const char* name;
+        QByteArray lock;
+        std::optional<QByteArray> removalLock;
+    } cases[] = {
+        {"an empty lock", {}, std::nullopt},
+        {"a dead writer's lock being removed", deadWriter, QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        QSettingsStore store(home.filePath(QStringLiteral("config/Tavro/SoftPhone.conf")));
+        const QString lock = store.FilePath() + QStringLiteral(".lock");
+        WriteBytes(lock, c.lock);
+        if (c.removalLock) {
+            WriteBytes(lock + QStringLiteral(".rmlock"), *c.removalLock);
+        }
 
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(store.SetValues(saved_generation::LoginValues(1)));
-    EXPECT_LT(clock.elapsed(), kAtOnceMs);
-    EXPECT_TRUE(SettingsLoad({{}, store.FilePath()}, 1));
-    EXPECT_FALSE(QFileInfo::exists(store.FilePath() + QStringLiteral(".lock")));
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(store.SetValues(saved_generation::LoginValues(1)));
+        EXPECT_LT(clock.elapsed(), kAtOnceMs);
+        EXPECT_TRUE(SettingsLoad({{}, store.FilePath()}, 1));
+        EXPECT_FALSE(QFileInfo::exists(lock));
+    }
 }
 
 // The record of a call as the log loads it: without its line end.

@@ -40,7 +40,8 @@ std::string Answer(int status, const std::string& toTag,
 }
 
 TEST(MessageIdentity, ReadsWhatTiesAMessageToItsTransactionAndDialog) {
-    const auto identity = sipgate::IdentityOf(Answer(183, "callee"));
+    const std::string answer = Answer(183, "callee");  // what the identity's views point into
+    const auto identity = sipgate::IdentityOf(answer);
     ASSERT_TRUE(identity);
     EXPECT_TRUE(identity->isResponse);
     EXPECT_EQ(identity->status, 183);

@@ -41,9 +41,8 @@ bool EnsurePrivateFile(const QString& path) {
 // waits. A living writer fills its lock at once, so an empty lock this old has no owner left.
 constexpr std::chrono::milliseconds kOwnerlessLockAge{1000};
 
-// Removes the lock when it names no owner, by taking it as stale and letting it go.
-void RemoveOwnerlessLock(const QString& path) {
-    const QString lockPath = path + QStringLiteral(".lock");
+// Removes the lock at `lockPath` when it names no owner, by taking it as stale and letting it go.
+void RemoveOwnerlessLock(const QString& lockPath) {
     QLockFile lock(lockPath);
     qint64 pid = 0;
     QString host;
@@ -81,7 +80,10 @@ bool QSettingsStore::SetValues(const SettingsValues& values) {
     if (!EnsurePrivateFile(path_)) {
         return false;
     }
-    RemoveOwnerlessLock(path_);
+    // Qt removes a dead writer's lock under a second lock beside it, which a writer killed in
+    // the middle of that leaves empty as well: until it is 30 s old, the first stays too.
+    RemoveOwnerlessLock(path_ + QStringLiteral(".lock.rmlock"));
+    RemoveOwnerlessLock(path_ + QStringLiteral(".lock"));
     QSettings settings(path_, QSettings::IniFormat);
     for (const auto& [name, value] : values) {
         settings.setValue(name, value);
