@@ -8,7 +8,6 @@
 #include "platform/rtc/sip_gate.h"
 
 #include <belle-sip/belle-sip.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -25,30 +24,12 @@
 #include "platform/rtc/sip_datagram_rules.h"
 #include "platform/rtc/sip_message.h"
 #include "platform/rtc/sip_sent_requests.h"
+#include "platform/rtc/sip_socket.h"
 
 namespace {
 
 // The guarded ports; 0 is a free slot. Read on every datagram, so no lock.
 std::array<std::atomic<int>, 8> guardedPorts{};
-
-int LocalUdpPort(int descriptor) {
-    sockaddr_storage address{};
-    socklen_t addressLength = sizeof address;
-    int type = 0;
-    socklen_t typeLength = sizeof type;
-    if (::getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 ||
-        type != SOCK_DGRAM ||
-        ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &addressLength) != 0) {
-        return 0;
-    }
-    if (address.ss_family == AF_INET) {
-        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
-    }
-    if (address.ss_family == AF_INET6) {
-        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
-    }
-    return 0;
-}
 
 bool AnyPortGuarded() {
     for (const auto& slot : guardedPorts) {
@@ -63,7 +44,7 @@ bool IsGuarded(int descriptor) {
     if (!AnyPortGuarded()) {
         return false;
     }
-    const int port = LocalUdpPort(descriptor);
+    const int port = BoundUdpPort(descriptor);
     for (const auto& slot : guardedPorts) {
         if (port != 0 && slot.load(std::memory_order_relaxed) == port) {
             return true;

@@ -20,19 +20,23 @@ int BoundPort(const sockaddr_storage& address) {
 
 }  // namespace
 
-bool IsUdpSocketBoundTo(int descriptor, int port) {
+int BoundUdpPort(int descriptor) {
     int type = 0;
     socklen_t typeLength = sizeof type;
-    if (port <= 0 || ::getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 ||
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 ||
         type != SOCK_DGRAM) {
-        return false;
+        return 0;
     }
     sockaddr_storage address{};
     socklen_t addressLength = sizeof address;
     if (::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &addressLength) != 0) {
-        return false;
+        return 0;
     }
-    return BoundPort(address) == port;
+    return BoundPort(address);
+}
+
+bool IsUdpSocketBoundTo(int descriptor, int port) {
+    return port > 0 && BoundUdpPort(descriptor) == port;
 }
 
 int FindUdpSocketBoundTo(int port) {
