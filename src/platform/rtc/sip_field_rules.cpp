@@ -303,23 +303,27 @@ std::string_view TopViaTransport(const Message& message) {
     return rest.substr(0, end);
 }
 
-std::string_view TagOf(std::string_view value) {
-    const std::size_t closing = value.rfind('>');
-    std::string_view params = closing == std::string_view::npos ? value : value.substr(closing + 1);
+std::string_view ParameterOf(std::string_view params, std::string_view name) {
     while (!params.empty()) {
         const std::size_t semicolon = params.find(';');
         if (semicolon == std::string_view::npos) {
             break;
         }
         params.remove_prefix(semicolon + 1);
-        const std::string_view param = params.substr(0, params.find(';'));
+        const std::string_view param = params.substr(0, params.find_first_of(";,"));
         const std::size_t equals = param.find('=');
         if (equals != std::string_view::npos &&
-            EqualsIgnoringCase(Trimmed(param.substr(0, equals)), "tag")) {
+            EqualsIgnoringCase(Trimmed(param.substr(0, equals)), name)) {
             return Trimmed(param.substr(equals + 1));
         }
     }
     return {};
+}
+
+std::string_view TagOf(std::string_view value) {
+    const std::size_t closing = value.rfind('>');
+    return ParameterOf(closing == std::string_view::npos ? value : value.substr(closing + 1),
+                       "tag");
 }
 
 std::size_t CopiedHeaderBytes(const Message& message) {

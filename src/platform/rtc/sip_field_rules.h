@@ -60,6 +60,10 @@ StatedLength ContentLengthOf(const Message& message);
 // is no Via or it cannot be read.
 std::string_view TopViaTransport(const Message& message);
 
+// The value of the first ";name=value" parameter in `params` (up to a comma); empty when there
+// is none.
+std::string_view ParameterOf(std::string_view params, std::string_view name);
+
 // The tag parameter of a From or To value; empty when it has none.
 std::string_view TagOf(std::string_view value);
 

@@ -8,24 +8,6 @@
 namespace sipgate {
 namespace {
 
-std::string_view BranchOf(const Header& via) {
-    std::string_view params = via.value;
-    while (!params.empty()) {
-        const std::size_t semicolon = params.find(';');
-        if (semicolon == std::string_view::npos) {
-            break;
-        }
-        params.remove_prefix(semicolon + 1);
-        const std::string_view param = params.substr(0, params.find_first_of(";,"));
-        const std::size_t equals = param.find('=');
-        if (equals != std::string_view::npos &&
-            EqualsIgnoringCase(Trimmed(param.substr(0, equals)), "branch")) {
-            return Trimmed(param.substr(equals + 1));
-        }
-    }
-    return {};
-}
-
 int StatusOf(std::string_view statusLine) {
     const std::string_view code = statusLine.substr(statusLine.find(' ') + 1, 3);
     int status = 0;
@@ -48,7 +30,7 @@ std::optional<MessageIdentity> IdentityOf(std::string_view datagram) {
         identity.status = StatusOf(message->startLine);
     }
     if (const Header* via = FirstOf(*message, Field::Via)) {
-        identity.branch = BranchOf(*via);
+        identity.branch = ParameterOf(via->value, "branch");
     }
     if (const Header* callId = FirstOf(*message, Field::CallId)) {
         identity.callId = Trimmed(callId->value);
