@@ -8,6 +8,7 @@ import socket
 import subprocess
 import threading
 import time
+import traceback
 
 import mutations
 import sip_messages as sip
@@ -58,6 +59,7 @@ class Campaign:
         self.starts = 0
         self.started = []
         self.restarts_for_registration = 0
+        self.tool_errors = 0  # episodes a fault of the fuzzer itself cut short
         self.findings = []
         self.mutation_gate = None
         self.mutation_number = 0
@@ -111,7 +113,12 @@ class Campaign:
         last_spin_check = time.monotonic()
         while time.monotonic() < self.deadline:
             self.episodes += 1
-            self.run_episode(self.episodes)
+            try:
+                self.run_episode(self.episodes)
+            except Exception:  # noqa: BLE001 - a fault of the fuzzer must not end the run
+                self.tool_errors += 1
+                print("sip-fuzz: episode %d stopped on a fault of the fuzzer's own:\n%s"
+                      % (self.episodes, traceback.format_exc()), flush=True)
             finding = self._health()
             if finding is None and time.monotonic() - last_spin_check > SPIN_CHECK_EVERY:
                 last_spin_check = time.monotonic()

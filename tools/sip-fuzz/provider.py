@@ -193,10 +193,16 @@ class Provider:
             if sock is self.probe_sock:
                 self.probe_replies.append(message)
                 continue
-            if message.is_response:
-                self._on_response(message)
-            else:
-                self._on_request(message)
+            try:
+                if message.is_response:
+                    self._on_response(message)
+                else:
+                    self._on_request(message)
+            except ValueError as error:
+                # The dialer echoes what it was sent, mutated bytes and all: a message the
+                # provider cannot follow is the dialer's business, not the end of the run.
+                print("sip-fuzz: could not follow the dialer's %r: %s"
+                      % (message.start_line[:60], error), flush=True)
 
     def _on_request(self, request):
         method = request.method

@@ -24,6 +24,11 @@ COMPACT_NAMES = {
 }
 
 
+def _is_ascii_number(text):
+    """Digits 0-9 only: the dialer's answers copy what was sent, odd bytes and all."""
+    return re.fullmatch(r"[0-9]+", text) is not None
+
+
 @dataclasses.dataclass(frozen=True)
 class Addresses:
     local_port: int   # the fuzzer's socket
@@ -58,7 +63,7 @@ class Message:
     @property
     def status(self):
         parts = self.start_line.split(" ")
-        if self.is_response and len(parts) > 1 and parts[1].isdigit():
+        if self.is_response and len(parts) > 1 and _is_ascii_number(parts[1]):
             return int(parts[1])
         return 0
 
@@ -82,7 +87,7 @@ class Message:
     @property
     def cseq(self):
         number, _, method = self.header("CSeq").partition(" ")
-        return (int(number) if number.isdigit() else 0), method.strip()
+        return (int(number) if _is_ascii_number(number) else 0), method.strip()
 
     def tag(self, name):
         found = re.search(r";\s*tag=([^;>\s]+)", self.header(name))
