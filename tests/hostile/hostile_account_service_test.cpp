@@ -58,7 +58,7 @@ class HostileAccountService : public MainWindowFixture,
 
     void Register() {
         Deliver(rtc::EventType::RegistrationStateChange,
-                std::make_shared<FakeRegistrationEvent>(2, 200));
+                std::make_shared<FakeRegistrationEvent>(rtc::RegistrationState::Registered, 200));
     }
 
     QStringList Boxes() {

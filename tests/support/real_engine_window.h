@@ -11,6 +11,7 @@
 #include "mainwindow/tavro_softphone_dlg.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/rtc/linphone_platform.h"
+#include "support/enum_names.h"
 #include "support/loopback_http_server.h"
 #include "support/qt_printers.h"
 

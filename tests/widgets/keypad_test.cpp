@@ -57,42 +57,42 @@ INSTANTIATE_TEST_SUITE_P(Table, KeypadButtonTest,
                          ::testing::Values(KeyCase{Phase::NoCall,
                                                    ctl::kNumberEdit,
                                                    ctl::kKeySeven,
-                                                   {"rtc.SendDTMF(7)"},
+                                                   {"rtc.SendDTMF(Seven)"},
                                                    {"sound:Dtmf-7.wav"},
                                                    ctl::kNumberEdit,
                                                    "127"},
                                            KeyCase{Phase::NoCall,
                                                    ctl::kPasswordEdit,
                                                    ctl::kKeyOne,
-                                                   {"rtc.SendDTMF(1)"},
+                                                   {"rtc.SendDTMF(One)"},
                                                    {"sound:Dtmf-1.wav"},
                                                    ctl::kPasswordEdit,
                                                    "1"},
                                            KeyCase{Phase::NoCall,
                                                    ctl::kAccountNumberEdit,
                                                    ctl::kKeyStar,
-                                                   {"rtc.SendDTMF(10)"},
+                                                   {"rtc.SendDTMF(Star)"},
                                                    {"sound:Dtmf-star.wav"},
                                                    ctl::kAccountNumberEdit,
                                                    "*"},
                                            KeyCase{Phase::Ringing,
                                                    ctl::kNumberEdit,
                                                    ctl::kKeyFive,
-                                                   {"rtc.SendDTMF(5)", "rtc.SendDTMF(5)"},
+                                                   {"rtc.SendDTMF(Five)", "rtc.SendDTMF(Five)"},
                                                    {"sound:Dtmf-5.wav"},
                                                    ctl::kNumberEdit,
                                                    "125"},
                                            KeyCase{Phase::Connected,
                                                    ctl::kNumberEdit,
                                                    ctl::kKeyPound,
-                                                   {"rtc.SendDTMF(11)"},
+                                                   {"rtc.SendDTMF(Pound)"},
                                                    {},
                                                    ctl::kNumberEdit,
                                                    "12#"},
                                            KeyCase{Phase::Connected,
                                                    ctl::kPasswordEdit,
                                                    ctl::kKeyZero,
-                                                   {"rtc.SendDTMF(0)"},
+                                                   {"rtc.SendDTMF(Zero)"},
                                                    {},
                                                    ctl::kNumberEdit,
                                                    "120"}));
@@ -109,7 +109,7 @@ TEST_F(KeypadTest, AFullBoxSaysSoAfterTheToneAndKeepsItsText) {
     const QString full(128, '1');
     window->SetText(ctl::kNumberEdit, full);
     Click(ctl::kKeyFive);
-    EXPECT_EQ(Sent(), QStringList{"rtc.SendDTMF(5)"});
+    EXPECT_EQ(Sent(), QStringList{"rtc.SendDTMF(Five)"});
     EXPECT_EQ(platform.journal.Matching("box:"), QStringList{"box:Calling Number too long."});
     EXPECT_EQ(Text(ctl::kNumberEdit), full);
 
@@ -134,13 +134,13 @@ TEST_F(KeypadTest, KeyboardDigitsFocusTheNumberBoxSendAndPlayAndStillType) {
         Qt::KeyboardModifiers modifiers;
         QString sent, sound;
     } cases[] = {
-        {Qt::Key_4, Qt::NoModifier, "rtc.SendDTMF(4)", "sound:Dtmf-4.wav"},
-        {Qt::Key_4, Qt::KeypadModifier, "rtc.SendDTMF(4)", "sound:Dtmf-4.wav"},
-        {Qt::Key_Asterisk, Qt::KeypadModifier, "rtc.SendDTMF(10)", "sound:Dtmf-star.wav"},
-        {Qt::Key_Asterisk, Qt::ShiftModifier, "rtc.SendDTMF(8)", "sound:Dtmf-8.wav"},
-        {Qt::Key_NumberSign, Qt::ShiftModifier, "rtc.SendDTMF(3)", "sound:Dtmf-3.wav"},
-        {Qt::Key_End, Qt::NoModifier, "rtc.SendDTMF(11)", "sound:Dtmf-pound.wav"},
-        {Qt::Key_Print, Qt::NoModifier, "rtc.SendDTMF(10)", "sound:Dtmf-star.wav"},
+        {Qt::Key_4, Qt::NoModifier, "rtc.SendDTMF(Four)", "sound:Dtmf-4.wav"},
+        {Qt::Key_4, Qt::KeypadModifier, "rtc.SendDTMF(Four)", "sound:Dtmf-4.wav"},
+        {Qt::Key_Asterisk, Qt::KeypadModifier, "rtc.SendDTMF(Star)", "sound:Dtmf-star.wav"},
+        {Qt::Key_Asterisk, Qt::ShiftModifier, "rtc.SendDTMF(Eight)", "sound:Dtmf-8.wav"},
+        {Qt::Key_NumberSign, Qt::ShiftModifier, "rtc.SendDTMF(Three)", "sound:Dtmf-3.wav"},
+        {Qt::Key_End, Qt::NoModifier, "rtc.SendDTMF(Pound)", "sound:Dtmf-pound.wav"},
+        {Qt::Key_Print, Qt::NoModifier, "rtc.SendDTMF(Star)", "sound:Dtmf-star.wav"},
     };
     for (const auto& c : cases) {
         platform.journal.Clear();
@@ -199,13 +199,16 @@ TEST_F(KeypadTest, ClearEmptiesOnlyTheBoxLastFocused) {
 }
 
 TEST_F(KeypadTest, LevelBarsTakeTheirRangeOnceAndFollowTheLevel) {
-    Deliver(rtc::EventType::Intensity, std::make_shared<FakeIntensityEvent>(1, 40, 0, 100));
-    Deliver(rtc::EventType::Intensity, std::make_shared<FakeIntensityEvent>(1, 70, 10, 500));
+    using enum rtc::AudioDevice;
+    Deliver(rtc::EventType::Intensity,
+            std::make_shared<FakeIntensityEvent>(Microphone, 40, 0, 100));
+    Deliver(rtc::EventType::Intensity,
+            std::make_shared<FakeIntensityEvent>(Microphone, 70, 10, 500));
     auto* mic = window->ControlAs<QProgressBar>(ctl::kMicLevelBar);
     EXPECT_EQ(mic->minimum(), 0);
     EXPECT_EQ(mic->maximum(), 100);
     EXPECT_EQ(mic->value(), 70);
-    Deliver(rtc::EventType::Intensity, std::make_shared<FakeIntensityEvent>(0, 5, 0, 10));
+    Deliver(rtc::EventType::Intensity, std::make_shared<FakeIntensityEvent>(Speaker, 5, 0, 10));
     EXPECT_EQ(window->ControlAs<QProgressBar>(ctl::kSpeakerLevelBar)->maximum(), 10);
     EXPECT_EQ(window->state.speakerRangeSet, 1);
 }

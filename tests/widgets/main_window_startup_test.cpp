@@ -17,7 +17,7 @@ TEST_F(StartupTest, StartsTheEngineInOrderBeforeAskingForTheLogin) {
     ASSERT_GE(engine.size(), 5);
     EXPECT_EQ(engine.mid(0, 5),
               QStringList({"rtc.create", "rtc.Initialize()", "rtc.put_EventFilter(2047)",
-                           "rtc.put_ListenForIncomingSessions(2)", "rtc.Advise()"}));
+                           "rtc.put_ListenForIncomingSessions(Both)", "rtc.Advise()"}));
     EXPECT_TRUE(platform.journal.Matching(QStringLiteral("rtcerror:")).isEmpty());
     EXPECT_GT(platform.journal.IndexOf("dialog:CLogin"), platform.journal.IndexOf("rtc.Advise()"));
     EXPECT_EQ(window->state.focusedEdit, 4);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <concepts>
+#include <ostream>
+#include <type_traits>
+
+#include "platform/rtc/rtc_types.h"
+
+// The engine's enums by the names of their values, as the fakes record them and failure
+// messages show them. A value without a name shows as "Type(number)".
+
+namespace rtc {
+
+QString Name(EventType value);
+QString Name(RegistrationState value);
+QString Name(SessionState value);
+QString Name(SessionType value);
+QString Name(TerminateReason value);
+QString Name(ListenMode value);
+QString Name(AudioDevice value);
+QString Name(Dtmf value);
+
+}  // namespace rtc
+
+template <typename Enum>
+concept NamedEnum = std::is_enum_v<Enum> && requires(Enum value) {
+    { Name(value) } -> std::convertible_to<QString>;
+};
+
+// GoogleTest finds this beside the enums it prints.
+namespace rtc {
+
+template <NamedEnum Enum>
+void PrintTo(const Enum& value, std::ostream* out) {
+    *out << Name(value).toStdString();
+}
+
+}  // namespace rtc
