@@ -87,7 +87,7 @@ rtc::HResult Registration::ProvisionAndEnable(const QString& domain, const QStri
 
 rtc::HResult Registration::LogOffProfile() {
     DialerState& state = context_.state;
-    if (state.callConnected || state.incomingPending || state.outgoingInProgress) {
+    if (state.callPhase != CallPhase::Idle) {
         hangup_();
     }
     if (state.currentProfile && state.rtcClient) {
@@ -109,7 +109,7 @@ void Registration::OnLogOff() {
 }
 
 void Registration::LogOffIfRegistered() {
-    if (context_.state.isRegistered == 1) {
+    if (context_.state.isRegistered) {
         EnableCredentialEdits();
         LogOffProfile();
     }
@@ -137,7 +137,7 @@ void Registration::OnRegistrationStateChange(rtc::IRTCRegistrationStateChangeEve
         case rtc::RegistrationState::NotRegistered:
             view.SetEnabled(ctl::kRedialButton, false);
             view.SetText(ctl::kStatusLabel, QStringLiteral("Logged off..."));
-            state.isRegistered = 0;
+            state.isRegistered = false;
             view.SetVisible(ctl::kLoginButton, true);
             view.SetVisible(ctl::kHangupLoggedInButton, false);
             view.SetVisible(ctl::kHangupButton, true);
@@ -151,7 +151,7 @@ void Registration::OnRegistrationStateChange(rtc::IRTCRegistrationStateChangeEve
         case rtc::RegistrationState::Registered:
             ShowLoggedInLayout();
             view.SetText(ctl::kStatusLabel, QStringLiteral("Ready to call..."));
-            state.isRegistered = 1;
+            state.isRegistered = true;
             queryBalance_();
             break;
         case rtc::RegistrationState::Unregistering:
@@ -162,7 +162,7 @@ void Registration::OnRegistrationStateChange(rtc::IRTCRegistrationStateChangeEve
         default:
             view.SetEnabled(ctl::kRedialButton, false);
             view.SetText(ctl::kStatusLabel, QStringLiteral("Invalid User"));
-            state.isRegistered = 0;
+            state.isRegistered = false;
             EnableCredentialEdits();
             ShowLoggedOutTail();
             break;

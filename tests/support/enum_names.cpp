@@ -61,3 +61,15 @@ QString Name(Dtmf value) {
 }
 
 }  // namespace rtc
+
+QString Name(CallPhase value) {
+    return Named(
+        value, "CallPhase",
+        {"Idle", "CallingOut", "RingingIn", "Answering", "Connected", "CallingOutWhileRingingIn"});
+}
+
+QString Name(FocusedField value) {
+    return Named(
+        value, "FocusedField",
+        {"SipDomain", "Password", "UserName", "Number", "AccountNumber", "AccountPassword"});
+}

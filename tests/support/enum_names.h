@@ -6,9 +6,11 @@
 #include <type_traits>
 
 #include "platform/rtc/rtc_types.h"
+#include "telephony/call_phase.h"
+#include "telephony/focused_field.h"
 
-// The engine's enums by the names of their values, as the fakes record them and failure
-// messages show them. A value without a name shows as "Type(number)".
+// The engine's enums and the dialer's own by the names of their values, as the fakes record
+// them and failure messages show them. A value without a name shows as "Type(number)".
 
 namespace rtc {
 
@@ -23,12 +25,15 @@ QString Name(Dtmf value);
 
 }  // namespace rtc
 
+QString Name(CallPhase value);
+QString Name(FocusedField value);
+
 template <typename Enum>
 concept NamedEnum = std::is_enum_v<Enum> && requires(Enum value) {
     { Name(value) } -> std::convertible_to<QString>;
 };
 
-// GoogleTest finds this beside the enums it prints.
+// GoogleTest finds these beside the enums they print.
 namespace rtc {
 
 template <NamedEnum Enum>
@@ -37,3 +42,8 @@ void PrintTo(const Enum& value, std::ostream* out) {
 }
 
 }  // namespace rtc
+
+template <NamedEnum Enum>
+void PrintTo(const Enum& value, std::ostream* out) {
+    *out << Name(value).toStdString();
+}

@@ -132,7 +132,7 @@ TEST_F(AudioControlsTest,
     EXPECT_LT(platform.journal.IndexOf("rtc.get_Volume(Microphone)"),
               platform.journal.IndexOf("rtc.HasUsableAudioDevice()"));
     EXPECT_TRUE(platform.journal.Matching("dialog:").isEmpty());
-    EXPECT_EQ(window->state.isRegistered, 0);
+    EXPECT_FALSE(window->state.isRegistered);
     EXPECT_NE(window->state.rtcClient, nullptr) << "the engine was started all the same";
 
     Click(ctl::kLoginButton);

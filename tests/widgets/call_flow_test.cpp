@@ -72,14 +72,13 @@ TEST_F(CallFlowTest, AnOutgoingCallRingsConnectsCountsAndEnds) {
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Inprogress...");
     EXPECT_EQ(Text(ctl::kDurationLabel), "Duration 00:00:00");
     EXPECT_TRUE(platform.journal.Contains("sound:ring.wav"));
-    EXPECT_EQ(window->state.outgoingInProgress, 1);
+    EXPECT_EQ(window->state.callPhase, CallPhase::CallingOut);
     EXPECT_FALSE(window->Control(ctl::kRedialButton)->isEnabled());
     EXPECT_FALSE(window->Control(ctl::kLoginButton)->isEnabled());
 
     SessionEvent(SessionState::Connected, session);
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Connected...");
-    EXPECT_EQ(window->state.callConnected, 1);
-    EXPECT_EQ(window->state.outgoingInProgress, 0);
+    EXPECT_EQ(window->state.callPhase, CallPhase::Connected);
     EXPECT_TRUE(Counting());
     EXPECT_EQ(Text(ctl::kDurationLabel), "Duration 00:00:00");
     EXPECT_TRUE(WaitFor([&] { return window->state.durationSeconds == 2; }));
@@ -94,7 +93,7 @@ TEST_F(CallFlowTest, AnOutgoingCallRingsConnectsCountsAndEnds) {
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Call Disconnected...");
     EXPECT_TRUE(Text(ctl::kDurationLabel).isEmpty());
     EXPECT_FALSE(Counting());
-    EXPECT_EQ(window->state.callConnected, 0);
+    EXPECT_EQ(window->state.callPhase, CallPhase::Idle);
     EXPECT_TRUE(window->Control(ctl::kRedialButton)->isEnabled());
     EXPECT_TRUE(window->Control(ctl::kLoginButton)->isEnabled());
     EXPECT_EQ(platform.journal.Matching("http:").size(), 1);
@@ -102,12 +101,12 @@ TEST_F(CallFlowTest, AnOutgoingCallRingsConnectsCountsAndEnds) {
 }
 
 TEST_F(CallFlowTest, AnIncomingCallIsAnnouncedAnsweredAndRecorded) {
-    window->state.minimisedByButton = 1;
+    window->state.minimisedByButton = true;
     const auto session = IncomingFrom("sip:555@127.0.0.1:5070");
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Incoming...555");
     EXPECT_EQ(window->state.callerNumber, "555");
-    EXPECT_EQ(window->state.incomingPending, 1);
-    EXPECT_EQ(window->state.minimisedByButton, 0);
+    EXPECT_EQ(window->state.callPhase, CallPhase::RingingIn);
+    EXPECT_FALSE(window->state.minimisedByButton);
     EXPECT_TRUE(Flashing());
 
     window->SetText(ctl::kNumberEdit, "typed");
@@ -118,15 +117,16 @@ TEST_F(CallFlowTest, AnIncomingCallIsAnnouncedAnsweredAndRecorded) {
 
     SessionEvent(SessionState::Answering, session);
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Answering...");
+    EXPECT_EQ(window->state.callPhase, CallPhase::Answering);
     EXPECT_FALSE(Flashing());
     EXPECT_EQ(Log(CallLog::Received), QStringList{"555"});
     SessionEvent(SessionState::Connected, session);
-    EXPECT_EQ(window->state.incomingPending, 0);
+    EXPECT_EQ(window->state.callPhase, CallPhase::Connected);
     Click(ctl::kPickupButton);  // connected: nothing more
     EXPECT_EQ(platform.journal.Matching("rtc.session1.Answer()").size(), 1);
     SessionEvent(SessionState::Disconnected, session);
     EXPECT_TRUE(Log(CallLog::Missed).isEmpty());
-    EXPECT_EQ(window->state.answeredSinceHistory, 1);
+    EXPECT_TRUE(window->state.answeredSinceHistory);
 }
 
 TEST_F(CallFlowTest, RefusingAWaitingCallSendsBusyAndRecordsItAsReceived) {
@@ -135,11 +135,21 @@ TEST_F(CallFlowTest, RefusingAWaitingCallSendsBusyAndRecordsItAsReceived) {
     EXPECT_EQ(platform.journal.Matching("rtc."), QStringList{"rtc.session1.Terminate(Busy)"});
     EXPECT_FALSE(Flashing());
     EXPECT_EQ(Log(CallLog::Received), QStringList{"555"});
-    EXPECT_EQ(window->state.refusedByUser, 1);
-    EXPECT_EQ(window->state.refusedSinceHistory, 1);
+    EXPECT_TRUE(window->state.refusedByUser);
+    EXPECT_TRUE(window->state.refusedSinceHistory);
     SessionEvent(SessionState::Disconnected, session);
     EXPECT_TRUE(Log(CallLog::Missed).isEmpty());
-    EXPECT_EQ(window->state.incomingPending, 0);
+    EXPECT_EQ(window->state.callPhase, CallPhase::Idle);
+}
+
+TEST_F(CallFlowTest, HangupWhileTheAnswerIsUnderWayRefusesTheCallAndRecordsItAgain) {
+    const auto session = IncomingFrom("sip:555@host");
+    Click(ctl::kPickupButton);
+    SessionEvent(SessionState::Answering, session);
+    platform.journal.Clear();
+    Click(ctl::kHangupLoggedInButton);
+    EXPECT_EQ(platform.journal.Matching("rtc."), QStringList{"rtc.session1.Terminate(Busy)"});
+    EXPECT_EQ(Log(CallLog::Received), QStringList({"555", "555"}));
 }
 
 TEST_F(CallFlowTest, AnAbandonedCallIsMissedOnceAndTheWindowKeepsFlashing) {
@@ -147,14 +157,14 @@ TEST_F(CallFlowTest, AnAbandonedCallIsMissedOnceAndTheWindowKeepsFlashing) {
     SessionEvent(SessionState::Disconnected, session);
     EXPECT_EQ(Log(CallLog::Missed), QStringList{"555"});
     EXPECT_TRUE(Flashing());
-    EXPECT_EQ(window->state.unansweredIncoming, 1);
+    EXPECT_TRUE(window->state.unansweredIncoming);
 
     // A later call's end does not log the same caller as missed again.
     Dial("123");
     SessionEvent(SessionState::InProgress, platform.rtc->lastSession);
     SessionEvent(SessionState::Disconnected, platform.rtc->lastSession);
     EXPECT_EQ(Log(CallLog::Missed), QStringList{"555"});
-    EXPECT_EQ(window->state.unansweredIncoming, 1);
+    EXPECT_TRUE(window->state.unansweredIncoming);
 }
 
 TEST_F(CallFlowTest, ASecondCallerDuringACallIsNotAnnouncedAndItsEndDoesNotEndThisCall) {
@@ -164,11 +174,11 @@ TEST_F(CallFlowTest, ASecondCallerDuringACallIsNotAnnouncedAndItsEndDoesNotEndTh
     SessionEvent(SessionState::Connected, first);
     const auto second = IncomingFrom("sip:777@host");
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Connected...");
-    EXPECT_EQ(window->state.incomingPending, 0);
+    EXPECT_EQ(window->state.callPhase, CallPhase::Connected);
     EXPECT_FALSE(Flashing());
     SessionEvent(SessionState::Disconnected, second);
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Connected...");
-    EXPECT_EQ(window->state.callConnected, 1);
+    EXPECT_EQ(window->state.callPhase, CallPhase::Connected);
     EXPECT_TRUE(Counting());
     EXPECT_TRUE(Log(CallLog::Missed).isEmpty());
     Click(ctl::kHangupLoggedInButton);
@@ -210,7 +220,7 @@ class PickupRefusalTest : public CallFlowTest,
                           public ::testing::WithParamInterface<PickupRefusal> {};
 
 TEST_P(PickupRefusalTest, SaysWhyNoCallIsPlacedAndWritesNoRecord) {
-    window->state.isRegistered = GetParam().registered ? 1 : 0;
+    window->state.isRegistered = GetParam().registered;
     Dial(GetParam().number);
     EXPECT_EQ(Boxes(), QStringList{"box:" + GetParam().message});
     EXPECT_EQ(platform.journal.Matching("sleep:").size(), GetParam().tones);

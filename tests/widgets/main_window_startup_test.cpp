@@ -20,8 +20,8 @@ TEST_F(StartupTest, StartsTheEngineInOrderBeforeAskingForTheLogin) {
                            "rtc.put_ListenForIncomingSessions(Both)", "rtc.Advise()"}));
     EXPECT_TRUE(platform.journal.Matching(QStringLiteral("rtcerror:")).isEmpty());
     EXPECT_GT(platform.journal.IndexOf("dialog:CLogin"), platform.journal.IndexOf("rtc.Advise()"));
-    EXPECT_EQ(window->state.focusedEdit, 4);
-    EXPECT_EQ(window->state.isRegistered, 0);
+    EXPECT_EQ(window->state.focusedField, FocusedField::Number);
+    EXPECT_FALSE(window->state.isRegistered);
     EXPECT_NE(window->state.eventSink, nullptr);
     EXPECT_EQ(window->state.eventSink->NotifyWindow(), window.get());
     EXPECT_TRUE(window->isVisible());

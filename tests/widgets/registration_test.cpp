@@ -108,7 +108,7 @@ TEST_P(ProvisioningFailureTest, ShowsWhichStepTheEngineRefusedAndKeepsItsCode) {
     Register();
     EXPECT_EQ(Boxes(), QStringList{GetParam().message});
     EXPECT_EQ(window->state.lastResult, rtc::kInvalidProfile);
-    EXPECT_EQ(window->state.isRegistered, 0);
+    EXPECT_FALSE(window->state.isRegistered);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct StateCase {
     RegistrationState state;
     QString status;
-    int registered;
+    bool registered;
     bool loggedInLayout;
 };
 
@@ -134,7 +134,7 @@ TEST_P(RegistrationStateTest, EachStateSetsTheStatusTheFlagAndTheButtons) {
     window->SetText(ctl::kPlaceholderLabel, "placeholder");
     window->SetEnabled(ctl::kRedialButton, true);
     // Registering and unregistering leave the flag as it was.
-    window->state.isRegistered = c.state == RegistrationState::Registered ? 0 : 1;
+    window->state.isRegistered = c.state != RegistrationState::Registered;
     DeliverRegistration(c.state);
 
     EXPECT_EQ(Text(ctl::kStatusLabel), c.status);
@@ -154,16 +154,16 @@ TEST_P(RegistrationStateTest, EachStateSetsTheStatusTheFlagAndTheButtons) {
 INSTANTIATE_TEST_SUITE_P(
     States, RegistrationStateTest,
     ::testing::Values(
-        StateCase{RegistrationState::NotRegistered, "Logged off...", 0, false},
-        StateCase{RegistrationState::Registering, "Registering...", 1, false},
-        StateCase{RegistrationState::Registered, "Ready to call...", 1, true},
-        StateCase{RegistrationState::Rejected, "Invalid User", 0, false},
-        StateCase{RegistrationState::Unregistering, "Logging off...", 1, false},
-        StateCase{RegistrationState::Error, "Invalid User", 0, false},
-        StateCase{RegistrationState::LoggedOff, "Invalid User", 0, false},
-        StateCase{RegistrationState::PresenceLoggedOffLocal, "Invalid User", 0, false},
-        StateCase{RegistrationState::PresenceLoggedOffRemote, "Invalid User", 0, false},
-        StateCase{static_cast<RegistrationState>(42), "Invalid User", 0, false}));
+        StateCase{RegistrationState::NotRegistered, "Logged off...", false, false},
+        StateCase{RegistrationState::Registering, "Registering...", true, false},
+        StateCase{RegistrationState::Registered, "Ready to call...", true, true},
+        StateCase{RegistrationState::Rejected, "Invalid User", false, false},
+        StateCase{RegistrationState::Unregistering, "Logging off...", true, false},
+        StateCase{RegistrationState::Error, "Invalid User", false, false},
+        StateCase{RegistrationState::LoggedOff, "Invalid User", false, false},
+        StateCase{RegistrationState::PresenceLoggedOffLocal, "Invalid User", false, false},
+        StateCase{RegistrationState::PresenceLoggedOffRemote, "Invalid User", false, false},
+        StateCase{static_cast<RegistrationState>(42), "Invalid User", false, false}));
 
 TEST_F(RegistrationTest, RegisteredShowsTheBalanceOfTheUserInTheEdits) {
     Credentials("alice&co", "p#ss");
@@ -199,7 +199,7 @@ TEST_F(RegistrationTest, AnUnreadableEventOnlyShowsTheStatusLine) {
             std::make_shared<FakeRegistrationEvent>(RegistrationState::Registered, 200, false));
     EXPECT_TRUE(Shown(ctl::kStatusLabel));
     EXPECT_EQ(Text(ctl::kStatusLabel), "before");
-    EXPECT_EQ(window->state.isRegistered, 0);
+    EXPECT_FALSE(window->state.isRegistered);
 }
 
 TEST_F(RegistrationTest, RegisteringAgainDisablesTheOldProfileBeforeProvisioningANewOne) {
@@ -225,7 +225,7 @@ TEST_F(RegistrationTest, TheLogoffButtonUnregistersAndBringsBackTheLoginFace) {
     DeliverRegistration(RegistrationState::Unregistering);
     DeliverRegistration(RegistrationState::NotRegistered);
     EXPECT_EQ(Text(ctl::kStatusLabel), "Logged off...");
-    EXPECT_EQ(window->state.isRegistered, 0);
+    EXPECT_FALSE(window->state.isRegistered);
 }
 
 TEST_F(RegistrationTest, TheLogoffButtonWhileLoggedOutOnlySwapsTheFaces) {

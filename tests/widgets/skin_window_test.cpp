@@ -211,7 +211,7 @@ TEST_F(SkinWindowTest, TheMinimiseButtonMinimisesAndRemembersIt) {
     StartedWindow();
     Click(ctl::kMinimiseButton);
     EXPECT_TRUE(window->isMinimized());
-    EXPECT_EQ(window->state.minimisedByButton, 1);
+    EXPECT_TRUE(window->state.minimisedByButton);
     EXPECT_TRUE(window->isVisible());
     window->RestoreWindow();
     EXPECT_FALSE(window->isMinimized());

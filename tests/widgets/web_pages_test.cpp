@@ -56,7 +56,7 @@ TEST_F(WebPagesTest, EachPageOpensInTheBrowserWithTheCredentialsOfTheMoment) {
         EXPECT_TRUE(platform.journal.Matching("box:").isEmpty());
         EXPECT_TRUE(platform.journal.Matching("warning:").isEmpty());
     }
-    EXPECT_EQ(window->state.isRegistered, 0);
+    EXPECT_FALSE(window->state.isRegistered);
 }
 
 TEST_F(WebPagesTest, APageNoBrowserCouldOpenIsReportedWithoutItsAddress) {
