@@ -257,7 +257,7 @@ int CTavroSoftPhoneDlg::RunStartupLogin() {
 }
 
 int CTavroSoftPhoneDlg::RunLoginDialog() {
-    CLogin login(*this, services_, this);
+    CLogin login(state.credentials, services_, this);
     return services_.dialogs->Run(login);
 }
 

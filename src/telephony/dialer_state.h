@@ -3,14 +3,15 @@
 #include <QString>
 #include <memory>
 
+#include "data/credentials.h"
 #include "platform/rtc/rtc_client.h"
 #include "telephony/call_phase.h"
 #include "telephony/focused_field.h"
 
 class CRTCEvents;
 
-// The state the main window owns: the engine references, the registration, the call's phase and
-// what the call history is to show. Every flag starts cleared.
+// The state the main window owns: the engine references, the credentials, the registration, the
+// call's phase and what the call history is to show. Every flag starts cleared.
 struct DialerState {
     std::shared_ptr<rtc::IRTCClient> rtcClient;
     std::shared_ptr<CRTCEvents> eventSink;
@@ -19,6 +20,7 @@ struct DialerState {
     std::shared_ptr<rtc::IRTCParticipant> currentParticipant;
     rtc::HResult lastResult = 0;
 
+    Credentials credentials;
     bool isRegistered = false;
     CallPhase callPhase = CallPhase::Idle;
 

@@ -18,15 +18,13 @@ Registration::Registration(DialerContext context, std::function<void()> hangup,
 
 void Registration::OnRegister() {
     LogOffIfRegistered();
-    const QString userName = context_.view.Text(ctl::kUserNameEdit);
-    const QString password = context_.view.Text(ctl::kPasswordEdit);
-    const QString domain = context_.view.Text(ctl::kSipDomainEdit);
-    if (!CredentialsAcceptable(userName, password, domain)) {
+    const Credentials login = context_.state.credentials;
+    if (!CredentialsAcceptable(login.userName, login.password, login.sipDomain)) {
         return;
     }
     // Without an engine (its start-up failure was shown then) nothing can be registered.
     if (context_.state.rtcClient) {
-        ProvisionAndEnable(domain, userName, password);
+        ProvisionAndEnable(login.sipDomain, login.userName, login.password);
     }
 }
 

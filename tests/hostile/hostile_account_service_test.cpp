@@ -50,8 +50,7 @@ class HostileAccountService : public MainWindowFixture,
         window = std::make_unique<CTavroSoftPhoneDlg>(services);
         window->show();
         window->OnInitDialog();
-        window->SetText(ctl::kUserNameEdit, "alice");
-        window->SetText(ctl::kPasswordEdit, "secret");
+        window->state.credentials = {.userName = "alice", .password = "secret"};
         window->SetText(ctl::kBalanceLabel, kEarlierBalance);
         platform.journal.Clear();
     }

@@ -23,7 +23,7 @@ void HostileSipTest::RegisterAt(const SippProcess& registrar) {
 }
 
 void HostileSipTest::RegisterAgainAt(const SippProcess& provider) {
-    window->SetText(ctl::kSipDomainEdit, provider.Address());
+    window->state.credentials.sipDomain = provider.Address();
     Click(ctl::kRegisterButton);
     ASSERT_TRUE(WaitFor([&] { return Text(ctl::kStatusLabel) == "Ready to call..."; }))
         << Text(ctl::kStatusLabel).toStdString() << provider.Diagnostics();

@@ -121,9 +121,8 @@ TEST_F(AudioControlsTest,
        WithoutAUsableSoundDeviceTheWindowRunsWithoutTheLoginUntilLoginIsPressed) {
     platform.rtc->audioDevice = false;
     platform.dialogs.On("CLogin") = [this](QDialog&) {
-        window->SetText(ctl::kUserNameEdit, "alice");
-        window->SetText(ctl::kPasswordEdit, "secret");
-        window->SetText(ctl::kSipDomainEdit, "sip.example.net");
+        window->state.credentials = {
+            .userName = "alice", .password = "secret", .sipDomain = "sip.example.net"};
         return ctl::kResultOk;
     };
     EXPECT_TRUE(StartedWindow().isVisible());

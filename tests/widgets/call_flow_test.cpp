@@ -12,9 +12,8 @@ class CallFlowTest : public MainWindowFixture {
   protected:
     void SetUp() override {
         StartedWindow();
-        window->SetText(ctl::kUserNameEdit, "alice");
-        window->SetText(ctl::kPasswordEdit, "secret");
-        window->SetText(ctl::kSipDomainEdit, "sip.example.net");
+        window->state.credentials = {
+            .userName = "alice", .password = "secret", .sipDomain = "sip.example.net"};
         Click(ctl::kRegisterButton);
         Deliver(rtc::EventType::RegistrationStateChange,
                 std::make_shared<FakeRegistrationEvent>(rtc::RegistrationState::Registered, 200));

@@ -106,9 +106,8 @@ TEST_F(StartupTest, CancellingTheLoginAtStartEndsTheWindowWithoutLoggingOff) {
 
 TEST_F(StartupTest, TheLoginAtStartRegistersWithWhatItHandsOver) {
     platform.dialogs.On("CLogin") = [this](QDialog&) {
-        window->SetText(ctl::kUserNameEdit, "alice");
-        window->SetText(ctl::kPasswordEdit, "secret");
-        window->SetText(ctl::kSipDomainEdit, "sip.example.net");
+        window->state.credentials = {
+            .userName = "alice", .password = "secret", .sipDomain = "sip.example.net"};
         return ctl::kResultOk;
     };
     StartedWindow();

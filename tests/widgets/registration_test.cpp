@@ -12,11 +12,10 @@ class RegistrationTest : public MainWindowFixture {
   protected:
     void SetUp() override { StartedWindow(); }
 
-    void Credentials(const QString& user, const QString& password,
-                     const QString& domain = QStringLiteral("sip.example.net")) {
-        window->SetText(ctl::kUserNameEdit, user);
-        window->SetText(ctl::kPasswordEdit, password);
-        window->SetText(ctl::kSipDomainEdit, domain);
+    // What the login would hand over.
+    void HandOver(const QString& user, const QString& password,
+                  const QString& domain = QStringLiteral("sip.example.net")) {
+        window->state.credentials = {.userName = user, .password = password, .sipDomain = domain};
     }
 
     void Register() { Click(ctl::kRegisterButton); }
@@ -27,7 +26,7 @@ class RegistrationTest : public MainWindowFixture {
     }
 
     void RegisterSuccessfully() {
-        Credentials("alice", "secret");
+        HandOver("alice", "secret");
         Register();
         DeliverRegistration(RegistrationState::Registering);
         DeliverRegistration(RegistrationState::Registered);
@@ -49,7 +48,7 @@ class CredentialCheckTest : public RegistrationTest,
 
 TEST_P(CredentialCheckTest, RefusesBadCredentialsBeforeTheEngineHearsOfThem) {
     const CredentialCase& c = GetParam();
-    Credentials(c.user, c.password, c.domain);
+    HandOver(c.user, c.password, c.domain);
     Register();
     if (c.message.isEmpty()) {
         EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('|').toStdString();
@@ -78,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         CredentialCase{"alice", "secret", QString(129, 'd'), "Sip IP too long."},
         CredentialCase{QString(129, 'u'), QString(128, 'p'), kDomain, "Password too long."}));
 
-TEST_F(RegistrationTest, ProvisionsAProfileFromTheEditsAndEnablesItForEverything) {
-    Credentials(QString(70, 'u'), "secret");
+TEST_F(RegistrationTest, ProvisionsAProfileFromTheCredentialsAndEnablesItForEverything) {
+    HandOver(QString(70, 'u'), "secret");
     Register();
     EXPECT_EQ(platform.journal.Matching("rtc.").mid(
                   platform.journal.Matching("rtc.").indexOf("rtc.QueryProvisioning()")),
@@ -104,7 +103,7 @@ class ProvisioningFailureTest : public RegistrationTest,
 
 TEST_P(ProvisioningFailureTest, ShowsWhichStepTheEngineRefusedAndKeepsItsCode) {
     platform.rtc->results[GetParam().operation] = rtc::kInvalidProfile;
-    Credentials("alice", "secret");
+    HandOver("alice", "secret");
     Register();
     EXPECT_EQ(Boxes(), QStringList{GetParam().message});
     EXPECT_EQ(window->state.lastResult, rtc::kInvalidProfile);
@@ -130,7 +129,7 @@ class RegistrationStateTest : public RegistrationTest,
 
 TEST_P(RegistrationStateTest, EachStateSetsTheStatusTheFlagAndTheButtons) {
     const StateCase& c = GetParam();
-    Credentials("alice", "secret");
+    HandOver("alice", "secret");
     window->SetText(ctl::kPlaceholderLabel, "placeholder");
     window->SetEnabled(ctl::kRedialButton, true);
     // Registering and unregistering leave the flag as it was.
@@ -165,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{RegistrationState::PresenceLoggedOffRemote, "Invalid User", false, false},
         StateCase{static_cast<RegistrationState>(42), "Invalid User", false, false}));
 
-TEST_F(RegistrationTest, RegisteredShowsTheBalanceOfTheUserInTheEdits) {
-    Credentials("alice&co", "p#ss");
+TEST_F(RegistrationTest, RegisteredShowsTheBalanceOfTheUserWhoLoggedIn) {
+    HandOver("alice&co", "p#ss");
     DeliverRegistration(RegistrationState::Registered);
     EXPECT_EQ(platform.journal.Matching("http:"),
               QStringList{"http:http://account.example.net/customer/GetAccountInfo.aspx"

@@ -124,7 +124,7 @@ TEST_F(SkinWindowTest, SlidersStandOnTheirChannelsAndStatusLinesAreWhite) {
 
 TEST_F(SkinWindowTest, DialogsTakeTheirSkinsOutlineOpenCentredAndMoveFromTheirBackground) {
     Window();
-    CLogin login(*window, platform.Services(), window.get());
+    CLogin login(window->state.credentials, platform.Services(), window.get());
     CPhoneBook book(platform.Services(), window.get());
     const struct {
         QDialog* dialog;
