@@ -87,12 +87,8 @@ void DialerDriver::Execute(const QByteArray& line) {
 void DialerDriver::Dial(const QString& number) {
     DialerState& state = window_.state;
     // A user waits until the window shows it is registered and the last call has ended.
-    WaitUntil(
-        [&state] {
-            return state.isRegistered && !state.callConnected && !state.outgoingInProgress &&
-                   !state.incomingPending;
-        },
-        kReadyToCallBoundMs);
+    WaitUntil([&state] { return state.isRegistered && state.callPhase == CallPhase::Idle; },
+              kReadyToCallBoundMs);
     window_.SetText(ctl::kNumberEdit, number);
     clock_.Forget();
     const qint64 pressed = WallMicros();
@@ -109,7 +105,7 @@ void DialerDriver::Dial(const QString& number) {
 void DialerDriver::Answer() {
     const DialerState& state = window_.state;
     // The caller may hear the ring before the window shows the call: wait for the window.
-    if (WaitUntil([&state] { return state.incomingPending != 0; }, kIncomingCallBoundMs)) {
+    if (WaitUntil([&state] { return IncomingCallWaits(state.callPhase); }, kIncomingCallBoundMs)) {
         Press(ctl::kPickupButton);
     }
 }

@@ -5,9 +5,10 @@
 #include "platform/ui/message_boxes.h"
 
 void RefreshBalance(DialerContext& context) {
+    const Credentials& login = context.state.credentials;
     const BalanceOutcome outcome =
         QueryBalance(*context.services.http, context.services.provider.accountService,
-                     context.view.Text(ctl::kUserNameEdit), context.view.Text(ctl::kPasswordEdit));
+                     login.userName, login.password);
     for (const QString& message : outcome.messages) {
         context.services.messages->ShowMessage(message, IMessageBoxes::Icon::None);
     }

@@ -2,6 +2,6 @@
 
 #include "telephony/dialer_context.h"
 
-// Asks the account service for the credit of the user in the window's credential edits and shows
-// it in the balance line, or says why it could not.
+// Asks the account service for the credit of the user of the last login and shows it in the
+// balance line, or says why it could not.
 void RefreshBalance(DialerContext& context);

@@ -1,20 +1,12 @@
 #include "account/web_page_commands.h"
 
-#include "mainwindow/control_ids.h"
 #include "platform/shell/url_opener.h"
 #include "platform/ui/message_boxes.h"
 
-namespace {
-
-PageCredentials CredentialsInWindow(const IDialerView& view) {
-    return {view.Text(ctl::kUserNameEdit), view.Text(ctl::kPasswordEdit)};
-}
-
-}  // namespace
-
 void OpenWebPage(DialerContext& context, WebPage page) {
+    const Credentials& login = context.state.credentials;
     const QString url =
-        WebPageUrl(context.services.provider, page, CredentialsInWindow(context.view));
+        WebPageUrl(context.services.provider, page, {login.userName, login.password});
     if (!context.services.urls->Open(url)) {
         // The address may carry the password, so the message does not repeat it.
         context.services.messages->ShowMessage(

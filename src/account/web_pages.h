@@ -16,8 +16,7 @@ enum class WebPage {
     PromotionBanner,  // the promotion shown at the foot of the main window
 };
 
-// What some pages carry in their query: the texts of the user-name and password edits as they
-// stand at the moment of the click.
+// What some pages carry in their query: the user name and password of the last login.
 struct PageCredentials {
     QString userName;
     QString password;

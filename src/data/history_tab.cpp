@@ -3,14 +3,14 @@
 #include "telephony/dialer_state.h"
 
 CallLog TakeOpeningHistoryTab(DialerState& state) {
-    if (state.answeredSinceHistory == 1 || state.refusedSinceHistory == 1) {
-        state.answeredSinceHistory = 0;
-        state.refusedSinceHistory = 0;
+    if (state.answeredSinceHistory || state.refusedSinceHistory) {
+        state.answeredSinceHistory = false;
+        state.refusedSinceHistory = false;
         return CallLog::Received;
     }
     // A call the user refused is not a missed call, even though it never was answered.
-    if (state.unansweredIncoming == 1 && state.refusedByUser != 1) {
-        state.unansweredIncoming = 0;
+    if (state.unansweredIncoming && !state.refusedByUser) {
+        state.unansweredIncoming = false;
         return CallLog::Missed;
     }
     return CallLog::Dialled;

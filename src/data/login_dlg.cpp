@@ -34,9 +34,9 @@ CTavroLabel* AddCaption(QWidget* parent, int controlId, const QString& text) {
 
 }  // namespace
 
-CLogin::CLogin(IDialerView& mainWindow, const PlatformServices& services, QWidget* parent)
+CLogin::CLogin(Credentials& handedOver, const PlatformServices& services, QWidget* parent)
     : CSkinnedDialog(res::kLoginSkin, kLoginSkinSize, parent),
-      mainWindow_(mainWindow),
+      handedOver_(handedOver),
       settings_(*services.settings),
       messages_(*services.messages),
       defaultSipDomain_(services.provider.sipDomain) {
@@ -111,7 +111,7 @@ void CLogin::OnLogin() {
     const LoginEntries entries{userName_->text(), password_->text(), accountNumber_->text(),
                                accountPassword_->text(), save_->isChecked()};
     // The provider's own domain is used whatever the field held.
-    const LoginResult result = PerformLogin(entries, defaultSipDomain_, settings_, mainWindow_);
+    const LoginResult result = PerformLogin(entries, defaultSipDomain_, settings_, handedOver_);
     if (result.outcome == LoginOutcome::Blank) {
         messages_.ShowMessage(kBlankLoginMessage, IMessageBoxes::Icon::None);
         return;

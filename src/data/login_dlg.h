@@ -6,18 +6,18 @@
 
 class QCheckBox;
 class QLineEdit;
-class IDialerView;
+struct Credentials;
 class IMessageBoxes;
 class ISettingsStore;
 struct PlatformServices;
 
 // The login dialog: restores the saved login, and on Login (or Enter anywhere) saves it and
-// hands the credentials to the main window's boxes. Ends with 1 after a login, 2 after Exit,
-// Escape or closing the window, which write nothing.
+// hands the credentials to the dialer. Ends with 1 after a login, 2 after Exit, Escape or closing
+// the window, which write nothing.
 class CLogin : public CSkinnedDialog {
     Q_OBJECT
   public:
-    CLogin(IDialerView& mainWindow, const PlatformServices& services, QWidget* parent = nullptr);
+    CLogin(Credentials& handedOver, const PlatformServices& services, QWidget* parent = nullptr);
 
     void OnLogin();
 
@@ -29,7 +29,7 @@ class CLogin : public CSkinnedDialog {
     void AddCaptions();
     void RestoreSavedLogin();
 
-    IDialerView& mainWindow_;
+    Credentials& handedOver_;
     ISettingsStore& settings_;
     IMessageBoxes& messages_;
     QString defaultSipDomain_;

@@ -1,21 +1,19 @@
 #include "data/login_sequence.h"
 
 #include "data/saved_login.h"
-#include "mainwindow/control_ids.h"
 #include "platform/settings/settings_store.h"
-#include "telephony/dialer_view.h"
 
 namespace {
 
 class LoginWriter {
   public:
-    LoginWriter(bool save, ISettingsStore& settings, IDialerView& mainWindow)
-        : save_(save), settings_(settings), mainWindow_(mainWindow) {}
+    LoginWriter(bool save, ISettingsStore& settings, Credentials& handedOver)
+        : save_(save), settings_(settings), handedOver_(handedOver) {}
 
-    // Saves the value (empty unless the user asked to save) and hands it to the main window.
-    void Put(const QString& valueName, int mainWindowBox, const QString& text) {
+    // Saves the value (empty unless the user asked to save) and hands it to the dialer.
+    void Put(const QString& valueName, QString Credentials::*credential, const QString& text) {
         Write(valueName, save_ ? text : QString());
-        mainWindow_.SetText(mainWindowBox, text);
+        handedOver_.*credential = text;
     }
 
     void Write(const QString& valueName, const QString& text) {
@@ -29,28 +27,29 @@ class LoginWriter {
   private:
     bool save_;
     ISettingsStore& settings_;
-    IDialerView& mainWindow_;
+    Credentials& handedOver_;
     SettingsValues pending_;
 };
 
 }  // namespace
 
 LoginResult PerformLogin(const LoginEntries& entries, const QString& sipDomain,
-                         ISettingsStore& settings, IDialerView& mainWindow) {
-    LoginWriter writer(entries.save, settings, mainWindow);
+                         ISettingsStore& settings, Credentials& handedOver) {
+    LoginWriter writer(entries.save, settings, handedOver);
     const QString userName = entries.userName.trimmed();
     if (userName.isEmpty()) {
         return {LoginOutcome::Blank, writer.Store()};
     }
-    writer.Put(login_value::kUserName, ctl::kUserNameEdit, userName);
+    writer.Put(login_value::kUserName, &Credentials::userName, userName);
     const QString password = entries.password.trimmed();
     if (password.isEmpty()) {
         return {LoginOutcome::Blank, writer.Store()};
     }
-    writer.Put(login_value::kPassword, ctl::kPasswordEdit, password);
-    writer.Put(login_value::kSipDomain, ctl::kSipDomainEdit, sipDomain.trimmed());
-    writer.Put(login_value::kAccountNumber, ctl::kAccountNumberEdit, entries.accountNumber);
-    writer.Put(login_value::kAccountPassword, ctl::kAccountPasswordEdit, entries.accountPassword);
+    writer.Put(login_value::kPassword, &Credentials::password, password);
+    writer.Put(login_value::kSipDomain, &Credentials::sipDomain, sipDomain.trimmed());
+    writer.Put(login_value::kAccountNumber, &Credentials::accountNumber, entries.accountNumber);
+    writer.Put(login_value::kAccountPassword, &Credentials::accountPassword,
+               entries.accountPassword);
     writer.Write(login_value::kSave, entries.save ? QStringLiteral("Y") : QStringLiteral("N"));
     return {LoginOutcome::Completed, writer.Store()};
 }

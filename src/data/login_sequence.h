@@ -2,8 +2,9 @@
 
 #include <QString>
 
+#include "data/credentials.h"
+
 class ISettingsStore;
-class IDialerView;
 
 inline const QString kBlankLoginMessage = QStringLiteral("UserName and Password Must Not be Blank");
 
@@ -26,11 +27,11 @@ struct LoginResult {
     bool stored = true;  // every value written reached the settings store
 };
 
-// Saves the login and hands the credentials to the main window's boxes, value by value: the
-// user name, the password, the SIP domain, the account number and password, then "Save"; the
-// values reach the settings store together, in one write, once the sequence stops. When the box
-// is unchecked the credentials are saved empty, which forgets what was saved before. A blank
-// user name stops before anything is written; a blank password stops after the user name has
-// been saved and handed over.
+// Saves the login and hands the credentials to the dialer, value by value: the user name, the
+// password, the SIP domain, the account number and password, then "Save"; the values reach the
+// settings store together, in one write, once the sequence stops. When the box is unchecked the
+// credentials are saved empty, which forgets what was saved before. A blank user name stops
+// before anything is written; a blank password stops after the user name has been saved and
+// handed over.
 LoginResult PerformLogin(const LoginEntries& entries, const QString& sipDomain,
-                         ISettingsStore& settings, IDialerView& mainWindow);
+                         ISettingsStore& settings, Credentials& handedOver);

@@ -116,7 +116,7 @@ void CTavroSoftPhoneDlg::ConnectCommands() {
 
 bool CTavroSoftPhoneDlg::OnInitDialog() {
     LoadPromotionBanner();
-    state.minimisedByButton = 0;
+    state.minimisedByButton = false;
     SetFocus(ctl::kNumberEdit);
     AddToolTips();
     AddAboutToWindowMenu();
@@ -124,7 +124,7 @@ bool CTavroSoftPhoneDlg::OnInitDialog() {
     LoadButtonBitmaps();
     SetNumberEditColours();
     CreateNumberFont();
-    state.focusedEdit = 4;
+    state.focusedField = FocusedField::Number;
     SetUpSliders();
     // The engine's start is the slow step: the user sees the handset while it runs.
     DrawShownWindowNow(*this, kExposureBoundMs);
@@ -133,7 +133,7 @@ bool CTavroSoftPhoneDlg::OnInitDialog() {
         return false;
     }
     ReadVolumesIntoSliders();
-    ClearCallFlags();
+    ResetRegistrationAndCall();
     if (!SoundCardPresent()) {
         services_.messages->ShowMessage(QStringLiteral("Please check your sound card driver"));
         emit initialised();
@@ -222,11 +222,9 @@ bool CTavroSoftPhoneDlg::StartEngine() {
     return true;
 }
 
-void CTavroSoftPhoneDlg::ClearCallFlags() {
-    state.isRegistered = 0;
-    state.callConnected = 0;
-    state.incomingPending = 0;
-    state.outgoingInProgress = 0;
+void CTavroSoftPhoneDlg::ResetRegistrationAndCall() {
+    state.isRegistered = false;
+    state.callPhase = CallPhase::Idle;
 }
 
 void CTavroSoftPhoneDlg::CreateLabelFonts() {
@@ -259,7 +257,7 @@ int CTavroSoftPhoneDlg::RunStartupLogin() {
 }
 
 int CTavroSoftPhoneDlg::RunLoginDialog() {
-    CLogin login(*this, services_, this);
+    CLogin login(state.credentials, services_, this);
     return services_.dialogs->Run(login);
 }
 
@@ -389,7 +387,7 @@ void CTavroSoftPhoneDlg::ConnectWindowCommands() {
 void CTavroSoftPhoneDlg::OnMinimize() {
     SetFocus(ctl::kNumberEdit);
     showMinimized();
-    state.minimisedByButton = 1;
+    state.minimisedByButton = true;
     SetFocus(ctl::kNumberEdit);
 }
 

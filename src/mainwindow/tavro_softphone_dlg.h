@@ -23,7 +23,7 @@ class Keypad;
 // units; this class wires them to its controls and runs the start-up in its fixed order.
 class CTavroSoftPhoneDlg : public QDialog, public IDialerView {
     Q_OBJECT
-public:
+  public:
     explicit CTavroSoftPhoneDlg(const PlatformServices& services, QWidget* parent = nullptr);
     ~CTavroSoftPhoneDlg() override;
 
@@ -90,15 +90,15 @@ public:
 
     DialerState state;
 
-public slots:
+  public slots:
     // The dialog's own accept and cancel (Enter, Escape, a close request) do nothing.
     void accept() override {}
     void reject() override {}
 
-signals:
+  signals:
     void initialised();
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -109,7 +109,7 @@ protected:
     // Key presses anywhere in the window pass the keypad first.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void CreateControls();
     void ConnectCommands();
     void ConnectWindowCommands();
@@ -125,7 +125,7 @@ private:
     void SetUpSliders();
     bool StartEngine();
     void ReadVolumesIntoSliders();
-    void ClearCallFlags();
+    void ResetRegistrationAndCall();
     bool SoundCardPresent();
     void CreateLabelFonts();
     void ShowStatusLabel();

@@ -17,10 +17,10 @@ CallControl::CallControl(DialerContext context) : context_(context) {}
 
 void CallControl::OnPickup() {
     DialerState& state = context_.state;
-    if (state.callConnected) {
+    if (state.callPhase == CallPhase::Connected) {
         return;
     }
-    if (state.incomingPending) {
+    if (IncomingCallWaits(state.callPhase)) {
         AnswerIncoming();
         return;
     }
@@ -111,15 +111,15 @@ void CallControl::OnRedial() {
 void CallControl::OnHangup() {
     DialerState& state = context_.state;
     context_.services.sounds->Play(QStringLiteral("Dtmf-1.wav"));
-    if ((state.callConnected || state.outgoingInProgress) && state.currentSession) {
+    if (ConnectedOrCallingOut(state.callPhase) && state.currentSession) {
         state.lastResult = state.currentSession->Terminate(rtc::TerminateReason::Normal);
     }
-    if (!state.incomingPending) {
+    if (!IncomingCallWaits(state.callPhase)) {
         return;
     }
-    state.refusedSinceHistory = 1;
+    state.refusedSinceHistory = true;
     if (state.currentSession) {
-        state.refusedByUser = 1;
+        state.refusedByUser = true;
         state.currentSession->Terminate(rtc::TerminateReason::Busy);
     }
     context_.view.StopTimer(ctl::kFlashTimerId);

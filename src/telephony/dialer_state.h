@@ -3,12 +3,15 @@
 #include <QString>
 #include <memory>
 
+#include "data/credentials.h"
 #include "platform/rtc/rtc_client.h"
+#include "telephony/call_phase.h"
+#include "telephony/focused_field.h"
 
 class CRTCEvents;
 
-// The state the main window owns: the engine references and the registration and call flags.
-// Every member starts cleared; flags hold 0 or 1.
+// The state the main window owns: the engine references, the credentials, the registration, the
+// call's phase and what the call history is to show. Every flag starts cleared.
 struct DialerState {
     std::shared_ptr<rtc::IRTCClient> rtcClient;
     std::shared_ptr<CRTCEvents> eventSink;
@@ -17,28 +20,27 @@ struct DialerState {
     std::shared_ptr<rtc::IRTCParticipant> currentParticipant;
     rtc::HResult lastResult = 0;
 
-    int isRegistered = 0;
-    int callConnected = 0;
-    int incomingPending = 0;
-    int outgoingInProgress = 0;
+    Credentials credentials;
+    bool isRegistered = false;
+    CallPhase callPhase = CallPhase::Idle;
 
     QString sipDomainCopy;  // at most 63 characters
     QString userNameCopy;   // at most 63 characters
 
-    int focusedEdit = 0;  // 4 means the number edit
-    int minimisedByButton = 0;
+    // The start-up moves it to the number box before the user can type.
+    FocusedField focusedField = FocusedField::SipDomain;
+    bool minimisedByButton = false;
     QString lastDialled;
     int durationSeconds = 0;
     int flashTimerId = 0;
     int durationTimerId = 0;
-    int speakerRangeSet = 0;
-    int micRangeSet = 0;
+    bool speakerRangeSet = false;
+    bool micRangeSet = false;
 
-    int unansweredIncoming = 0;
-    int answeredSinceHistory = 0;
-    int refusedSinceHistory = 0;
-    int refusedByUser = 0;
-    int missedCallLogged = 0;  // the missed record of the last announced call is written
-    QString callMarker;
+    bool unansweredIncoming = false;
+    bool answeredSinceHistory = false;
+    bool refusedSinceHistory = false;
+    bool refusedByUser = false;
+    bool missedCallLogged = false;  // the missed record of the last announced call is written
     QString callerNumber;
 };

@@ -16,7 +16,7 @@ Keypad::Keypad(DialerContext context, std::function<void()> pickup,
     : context_(context), pickup_(std::move(pickup)), register_(std::move(registerUser)) {}
 
 bool Keypad::InCall() const {
-    return context_.state.callConnected || context_.state.outgoingInProgress;
+    return ConnectedOrCallingOut(context_.state.callPhase);
 }
 
 void Keypad::SendAndPlay(const KeypadKey& key) {
@@ -31,7 +31,7 @@ void Keypad::OnKeypadButton(int controlId) {
     if (!key) {
         return;
     }
-    if (!context_.state.callConnected) {
+    if (context_.state.callPhase != CallPhase::Connected) {
         SendAndPlay(*key);
     }
     ApplyKey(key->text);
@@ -50,23 +50,20 @@ void Keypad::ApplyKey(QChar keyText) {
         }
         return;
     }
-    const int box = EditForFocusIndex(context_.state.focusedEdit);
-    if (box == 0) {
-        return;
-    }
+    const FocusedField field = context_.state.focusedField;
+    const int box = EditOfField(field);
     const QString text = view.Text(box);
     if (text.size() > kBoxMaxChars) {
-        context_.services.messages->ShowMessage(
-            LimitMessageForFocusIndex(context_.state.focusedEdit), IMessageBoxes::Icon::None);
+        context_.services.messages->ShowMessage(LimitMessageOfField(field),
+                                                IMessageBoxes::Icon::None);
         return;
     }
     view.SetText(box, text + keyText);
 }
 
 void Keypad::OnFieldFocus(int controlId) {
-    const int index = FocusIndexForEdit(controlId);
-    if (index >= 0) {
-        context_.state.focusedEdit = index;
+    if (const std::optional<FocusedField> field = FieldOfEdit(controlId)) {
+        context_.state.focusedField = *field;
     }
 }
 
@@ -90,12 +87,12 @@ bool Keypad::OnDialerKey(int qtKey, Qt::KeyboardModifiers modifiers, bool onWind
 }
 
 void Keypad::OnBack() {
-    const int focused = context_.state.focusedEdit;
-    if (focused != 0 && focused != 2 && focused != 3 && focused != 4) {
+    const FocusedField field = context_.state.focusedField;
+    if (!BackServes(field)) {
         return;
     }
     IDialerView& view = context_.view;
-    const int box = EditForFocusIndex(focused);
+    const int box = EditOfField(field);
     QString text = view.Text(box);
     const int start = view.SelectionStart(box);
     if (start > 0) {
@@ -109,10 +106,7 @@ void Keypad::OnBack() {
 }
 
 void Keypad::OnClearField() {
-    const int box = EditForFocusIndex(context_.state.focusedEdit);
-    if (box == 0) {
-        return;
-    }
+    const int box = EditOfField(context_.state.focusedField);
     context_.view.SetText(box, QString());
     context_.view.SetFocus(box);
 }

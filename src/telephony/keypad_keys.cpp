@@ -25,27 +25,27 @@ const std::array<KeypadKey, 12>& Keys() {
 }
 
 struct FocusBox {
-    int index;
+    FocusedField field;
     int controlId;
     const char* limitMessage;
 };
 
 constexpr FocusBox kFocusBoxes[] = {
-    {0, ctl::kSipDomainEdit, "Sip IP too long."},
-    {2, ctl::kPasswordEdit, "Password too long."},
-    {3, ctl::kUserNameEdit, "Account ID too long."},
-    {4, ctl::kNumberEdit, "Calling Number too long."},
-    {5, ctl::kAccountNumberEdit, "AccNumber ID too long."},
-    {6, ctl::kAccountPasswordEdit, "AccPassword ID too long."},
+    {FocusedField::SipDomain, ctl::kSipDomainEdit, "Sip IP too long."},
+    {FocusedField::Password, ctl::kPasswordEdit, "Password too long."},
+    {FocusedField::UserName, ctl::kUserNameEdit, "Account ID too long."},
+    {FocusedField::Number, ctl::kNumberEdit, "Calling Number too long."},
+    {FocusedField::AccountNumber, ctl::kAccountNumberEdit, "AccNumber ID too long."},
+    {FocusedField::AccountPassword, ctl::kAccountPasswordEdit, "AccPassword ID too long."},
 };
 
-const FocusBox* BoxForIndex(int focusedEdit) {
+const FocusBox& BoxOf(FocusedField field) {
     for (const FocusBox& box : kFocusBoxes) {
-        if (box.index == focusedEdit) {
-            return &box;
+        if (box.field == field) {
+            return box;
         }
     }
-    return nullptr;
+    return kFocusBoxes[0];  // not reached: every field has its box
 }
 
 }  // namespace
@@ -87,21 +87,23 @@ const KeypadKey* KeypadKeyForKeyboard(int qtKey, Qt::KeyboardModifiers modifiers
     }
 }
 
-int EditForFocusIndex(int focusedEdit) {
-    const FocusBox* box = BoxForIndex(focusedEdit);
-    return box ? box->controlId : 0;
+int EditOfField(FocusedField field) {
+    return BoxOf(field).controlId;
 }
 
-int FocusIndexForEdit(int controlId) {
+std::optional<FocusedField> FieldOfEdit(int controlId) {
     for (const FocusBox& box : kFocusBoxes) {
         if (box.controlId == controlId) {
-            return box.index;
+            return box.field;
         }
     }
-    return -1;
+    return std::nullopt;
 }
 
-QString LimitMessageForFocusIndex(int focusedEdit) {
-    const FocusBox* box = BoxForIndex(focusedEdit);
-    return box ? QString::fromLatin1(box->limitMessage) : QString();
+QString LimitMessageOfField(FocusedField field) {
+    return QString::fromLatin1(BoxOf(field).limitMessage);
+}
+
+bool BackServes(FocusedField field) {
+    return field != FocusedField::AccountNumber && field != FocusedField::AccountPassword;
 }

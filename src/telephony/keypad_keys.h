@@ -4,7 +4,10 @@
 #include <QString>
 #include <Qt>
 
+#include <optional>
+
 #include "platform/rtc/rtc_types.h"
+#include "telephony/focused_field.h"
 
 // One key of the telephone keypad: its button, the character it types, the DTMF value it sends
 // and the tone it plays.
@@ -23,9 +26,11 @@ const KeypadKey* KeypadKeyForText(QChar text);
 // 3 and 8), the keypad's multiply and Print as star, End as pound; nullptr for any other key.
 const KeypadKey* KeypadKeyForKeyboard(int qtKey, Qt::KeyboardModifiers modifiers);
 
-// The edit box the keypad types into for each value of the focus index; 0 for none.
-int EditForFocusIndex(int focusedEdit);
-// The focus index of an edit box; -1 for other controls.
-int FocusIndexForEdit(int controlId);
-// What is shown when the focused box already holds more than 127 characters.
-QString LimitMessageForFocusIndex(int focusedEdit);
+// The edit box of a field.
+int EditOfField(FocusedField field);
+// The field an edit box is; nothing for other controls.
+std::optional<FocusedField> FieldOfEdit(int controlId);
+// What is shown when the field's box already holds more than 127 characters.
+QString LimitMessageOfField(FocusedField field);
+// Back deletes in every field but the account's.
+bool BackServes(FocusedField field);

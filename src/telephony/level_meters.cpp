@@ -9,14 +9,14 @@ void HandleIntensityEvent(DialerContext& context, rtc::IRTCIntensityEvent& event
     }
     const bool speaker = direction == rtc::AudioDevice::Speaker;
     const int bar = speaker ? ctl::kSpeakerLevelBar : ctl::kMicLevelBar;
-    int& rangeSet = speaker ? context.state.speakerRangeSet : context.state.micRangeSet;
+    bool& rangeSet = speaker ? context.state.speakerRangeSet : context.state.micRangeSet;
     if (!rangeSet) {
         long minimum = 0;
         long maximum = 0;
         event.get_Min(&minimum);
         event.get_Max(&maximum);
         context.view.SetBarRange(bar, static_cast<quint16>(minimum), static_cast<quint16>(maximum));
-        rangeSet = 1;
+        rangeSet = true;
     }
     long level = 0;
     event.get_Level(&level);

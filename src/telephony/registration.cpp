@@ -18,15 +18,13 @@ Registration::Registration(DialerContext context, std::function<void()> hangup,
 
 void Registration::OnRegister() {
     LogOffIfRegistered();
-    const QString userName = context_.view.Text(ctl::kUserNameEdit);
-    const QString password = context_.view.Text(ctl::kPasswordEdit);
-    const QString domain = context_.view.Text(ctl::kSipDomainEdit);
-    if (!CredentialsAcceptable(userName, password, domain)) {
+    const Credentials login = context_.state.credentials;
+    if (!CredentialsAcceptable(login.userName, login.password, login.sipDomain)) {
         return;
     }
     // Without an engine (its start-up failure was shown then) nothing can be registered.
     if (context_.state.rtcClient) {
-        ProvisionAndEnable(domain, userName, password);
+        ProvisionAndEnable(login.sipDomain, login.userName, login.password);
     }
 }
 
@@ -87,7 +85,7 @@ rtc::HResult Registration::ProvisionAndEnable(const QString& domain, const QStri
 
 rtc::HResult Registration::LogOffProfile() {
     DialerState& state = context_.state;
-    if (state.callConnected || state.incomingPending || state.outgoingInProgress) {
+    if (state.callPhase != CallPhase::Idle) {
         hangup_();
     }
     if (state.currentProfile && state.rtcClient) {
@@ -109,7 +107,7 @@ void Registration::OnLogOff() {
 }
 
 void Registration::LogOffIfRegistered() {
-    if (context_.state.isRegistered == 1) {
+    if (context_.state.isRegistered) {
         EnableCredentialEdits();
         LogOffProfile();
     }
@@ -137,7 +135,7 @@ void Registration::OnRegistrationStateChange(rtc::IRTCRegistrationStateChangeEve
         case rtc::RegistrationState::NotRegistered:
             view.SetEnabled(ctl::kRedialButton, false);
             view.SetText(ctl::kStatusLabel, QStringLiteral("Logged off..."));
-            state.isRegistered = 0;
+            state.isRegistered = false;
             view.SetVisible(ctl::kLoginButton, true);
             view.SetVisible(ctl::kHangupLoggedInButton, false);
             view.SetVisible(ctl::kHangupButton, true);
@@ -151,7 +149,7 @@ void Registration::OnRegistrationStateChange(rtc::IRTCRegistrationStateChangeEve
         case rtc::RegistrationState::Registered:
             ShowLoggedInLayout();
             view.SetText(ctl::kStatusLabel, QStringLiteral("Ready to call..."));
-            state.isRegistered = 1;
+            state.isRegistered = true;
             queryBalance_();
             break;
         case rtc::RegistrationState::Unregistering:
@@ -162,7 +160,7 @@ void Registration::OnRegistrationStateChange(rtc::IRTCRegistrationStateChangeEve
         default:
             view.SetEnabled(ctl::kRedialButton, false);
             view.SetText(ctl::kStatusLabel, QStringLiteral("Invalid User"));
-            state.isRegistered = 0;
+            state.isRegistered = false;
             EnableCredentialEdits();
             ShowLoggedOutTail();
             break;

@@ -13,7 +13,7 @@ class Registration {
     Registration(DialerContext context, std::function<void()> hangup,
                  std::function<void()> queryBalance);
 
-    // The Register command: checks the credentials in the hidden edits, then provisions and
+    // The Register command: checks the credentials the login handed over, then provisions and
     // enables a new profile (logging off first when registered).
     void OnRegister();
     rtc::HResult ProvisionAndEnable(const QString& domain, const QString& userName,

@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kFlashPeriodMs = 500;
 constexpr int kDurationPeriodMs = 1000;
-const QString kIncomingMarker = QStringLiteral("incoming");
-const QString kConnectedMarker = QStringLiteral("connected");
 
 }  // namespace
 
@@ -56,7 +54,7 @@ void SessionStates::HandleSessionStateChange(rtc::IRTCSessionStateChangeEvent& e
 
 bool SessionStates::AdoptSession(rtc::IRTCSessionStateChangeEvent& event) {
     DialerState& state = context_.state;
-    if (state.callConnected || state.outgoingInProgress) {
+    if (ConnectedOrCallingOut(state.callPhase)) {
         return true;
     }
     std::shared_ptr<rtc::IRTCSession> session;
@@ -70,7 +68,7 @@ bool SessionStates::AdoptSession(rtc::IRTCSessionStateChangeEvent& event) {
 bool SessionStates::BelongsToAnotherCallDuringThisOne(
     rtc::IRTCSessionStateChangeEvent& event) const {
     const DialerState& state = context_.state;
-    if (!(state.callConnected || state.outgoingInProgress) || !state.currentSession) {
+    if (!ConnectedOrCallingOut(state.callPhase) || !state.currentSession) {
         return false;
     }
     std::shared_ptr<rtc::IRTCSession> session;
@@ -88,21 +86,20 @@ void SessionStates::OnIncoming() {
     DialerState& state = context_.state;
     IDialerView& view = context_.view;
     view.SetEnabled(ctl::kRedialButton, false);
-    state.refusedByUser = 0;
-    if (state.callConnected || state.outgoingInProgress) {
+    state.refusedByUser = false;
+    if (ConnectedOrCallingOut(state.callPhase)) {
         return;
     }
-    state.callMarker = kIncomingMarker;
-    state.unansweredIncoming = 1;
-    state.missedCallLogged = 0;
+    state.unansweredIncoming = true;
+    state.missedCallLogged = false;
     if (state.minimisedByButton) {
         view.RestoreWindow();
-        state.minimisedByButton = 0;
+        state.minimisedByButton = false;
     }
     state.flashTimerId = view.StartTimer(ctl::kFlashTimerId, kFlashPeriodMs);
     view.SetText(ctl::kDurationLabel, DurationText(0));
     view.SetText(ctl::kCallStatusLabel, QStringLiteral("Incoming..."));
-    state.incomingPending = 1;
+    state.callPhase = NextCallPhase(state.callPhase, rtc::SessionState::Incoming);
     LookUpCaller();
 }
 
@@ -136,8 +133,9 @@ void SessionStates::OnAnswering() {
     DialerState& state = context_.state;
     IDialerView& view = context_.view;
     view.SetEnabled(ctl::kRedialButton, false);
-    state.unansweredIncoming = 0;
-    state.answeredSinceHistory = 1;
+    state.callPhase = NextCallPhase(state.callPhase, rtc::SessionState::Answering);
+    state.unansweredIncoming = false;
+    state.answeredSinceHistory = true;
     if (!state.callerNumber.isEmpty()) {
         RecordCall(context_, CallLog::Received, state.callerNumber);
     }
@@ -155,19 +153,15 @@ void SessionStates::OnInProgress() {
     view.SetText(ctl::kCallStatusLabel, QStringLiteral("Inprogress..."));
     context_.services.sounds->Play(QStringLiteral("ring.wav"));
     view.SetEnabled(ctl::kLoginButton, false);
-    state.outgoingInProgress = 1;
-    state.callConnected = 0;
+    state.callPhase = NextCallPhase(state.callPhase, rtc::SessionState::InProgress);
 }
 
 void SessionStates::OnConnected() {
     DialerState& state = context_.state;
     IDialerView& view = context_.view;
     view.SetEnabled(ctl::kRedialButton, false);
-    state.callMarker = kConnectedMarker;
     view.SetText(ctl::kCallStatusLabel, QStringLiteral("Connected..."));
-    state.callConnected = 1;
-    state.outgoingInProgress = 0;
-    state.incomingPending = 0;
+    state.callPhase = NextCallPhase(state.callPhase, rtc::SessionState::Connected);
     view.SetEnabled(ctl::kLoginButton, false);
     view.StopTimer(ctl::kFlashTimerId);
     state.durationSeconds = 0;
@@ -184,13 +178,9 @@ void SessionStates::OnDisconnected() {
     // The flag stays set for the call history's choice of list; the record is written once.
     if (state.unansweredIncoming && !state.refusedByUser && !state.missedCallLogged) {
         RecordCall(context_, CallLog::Missed, state.callerNumber);
-        state.missedCallLogged = 1;
+        state.missedCallLogged = true;
     }
-    if (state.callMarker == kIncomingMarker) {
-        state.incomingPending = 0;
-    }
-    state.outgoingInProgress = 0;
-    state.callConnected = 0;
+    state.callPhase = NextCallPhase(state.callPhase, rtc::SessionState::Disconnected);
     view.SetText(ctl::kCallStatusLabel, QStringLiteral("Call Disconnected..."));
     view.SetText(ctl::kDurationLabel, QString());
     view.StopTimer(ctl::kDurationTimerId);

@@ -6,7 +6,7 @@
 #include "telephony/dialer_context.h"
 
 // Follows a call through the session states the engine reports: the status and duration lines,
-// the buttons, the call flags, the caller of an incoming call, the received and missed records,
+// the buttons, the call's phase, the caller of an incoming call, the received and missed records,
 // the flash and duration timers, and the balance after every call.
 class SessionStates {
   public:

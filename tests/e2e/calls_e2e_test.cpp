@@ -12,7 +12,7 @@ class CallsEndToEnd : public RealEngineWindowTest {
     void RegisterAt(const SippProcess& provider) {
         StartWindow("alice", "secret", provider.Address());
         Click(ctl::kRegisterButton);
-        ASSERT_TRUE(WaitFor([&] { return window->state.isRegistered == 1; }))
+        ASSERT_TRUE(WaitFor([&] { return window->state.isRegistered; }))
             << Text(ctl::kStatusLabel).toStdString() << provider.Diagnostics();
     }
 
@@ -48,7 +48,7 @@ TEST_F(CallsEndToEnd, PickupDialsTheNumberTheProviderAnswersAndHangsUp) {
 
     ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == "Call Disconnected..."; }))
         << Text(ctl::kCallStatusLabel).toStdString() << provider.Diagnostics();
-    EXPECT_EQ(window->state.callConnected, 0);
+    EXPECT_EQ(window->state.callPhase, CallPhase::Idle);
     EXPECT_TRUE(Text(ctl::kDurationLabel).isEmpty());
     // Once after registering, once after the call.
     EXPECT_EQ(accountService.ReceivedRequests().size(), 2);

@@ -9,6 +9,7 @@
 
 #include "platform/rtc/linphone_client.h"
 #include "platform/rtc/linphone_platform.h"
+#include "support/enum_names.h"
 #include "support/sipp_process.h"
 
 class RtpReceiver;

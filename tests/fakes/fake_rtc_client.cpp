@@ -1,5 +1,7 @@
 #include "fakes/fake_rtc_client.h"
 
+#include "support/enum_names.h"
+
 namespace {
 
 class FakeEnumParticipants : public rtc::IRTCEnumParticipants {
@@ -39,7 +41,7 @@ rtc::HResult FakeSession::Answer() {
 }
 
 rtc::HResult FakeSession::Terminate(rtc::TerminateReason reason) {
-    client_.Record(Name() + QStringLiteral(".Terminate(%1)").arg(static_cast<int>(reason)));
+    client_.Record(Name() + QStringLiteral(".Terminate(%1)").arg(rtc::Name(reason)));
     return client_.ResultOf(QStringLiteral("Terminate"));
 }
 
@@ -70,7 +72,7 @@ rtc::HResult FakeRegistrationEvent::get_State(rtc::RegistrationState* out) {
     if (!readable) {
         return rtc::kFail;
     }
-    *out = static_cast<rtc::RegistrationState>(state);
+    *out = state;
     return rtc::kOk;
 }
 
@@ -90,7 +92,7 @@ rtc::HResult FakeSessionEvent::get_State(rtc::SessionState* out) {
     if (!readable) {
         return rtc::kFail;
     }
-    *out = static_cast<rtc::SessionState>(state);
+    *out = state;
     return rtc::kOk;
 }
 
@@ -126,7 +128,7 @@ rtc::HResult FakeIntensityEvent::get_Direction(rtc::AudioDevice* out) {
     if (!directionReadable) {
         return rtc::kFail;
     }
-    *out = static_cast<rtc::AudioDevice>(direction);
+    *out = direction;
     return rtc::kOk;
 }
 
@@ -184,7 +186,7 @@ rtc::HResult FakeRtcClient::put_EventFilter(long filter) {
 }
 
 rtc::HResult FakeRtcClient::put_ListenForIncomingSessions(rtc::ListenMode mode) {
-    Record(QStringLiteral("put_ListenForIncomingSessions(%1)").arg(static_cast<int>(mode)));
+    Record(QStringLiteral("put_ListenForIncomingSessions(%1)").arg(rtc::Name(mode)));
     return ResultOf(QStringLiteral("put_ListenForIncomingSessions"));
 }
 
@@ -216,19 +218,19 @@ rtc::HResult FakeRtcClient::QueryProvisioning(
 }
 
 rtc::HResult FakeRtcClient::get_Volume(rtc::AudioDevice device, long* volume) {
-    Record(QStringLiteral("get_Volume(%1)").arg(static_cast<int>(device)));
+    Record(QStringLiteral("get_Volume(%1)").arg(rtc::Name(device)));
     *volume = device == rtc::AudioDevice::Speaker ? speakerVolume : microphoneVolume;
     return ResultOf(QStringLiteral("get_Volume"));
 }
 
 rtc::HResult FakeRtcClient::put_Volume(rtc::AudioDevice device, long volume) {
-    Record(QStringLiteral("put_Volume(%1,%2)").arg(static_cast<int>(device)).arg(volume));
+    Record(QStringLiteral("put_Volume(%1,%2)").arg(rtc::Name(device)).arg(volume));
     (device == rtc::AudioDevice::Speaker ? speakerVolume : microphoneVolume) = volume;
     return ResultOf(QStringLiteral("put_Volume"));
 }
 
 rtc::HResult FakeRtcClient::SendDTMF(rtc::Dtmf tone) {
-    Record(QStringLiteral("SendDTMF(%1)").arg(static_cast<int>(tone)));
+    Record(QStringLiteral("SendDTMF(%1)").arg(rtc::Name(tone)));
     return ResultOf(QStringLiteral("SendDTMF"));
 }
 
@@ -247,7 +249,7 @@ rtc::HResult FakeRtcClient::CreateSession(rtc::SessionType type, const QString& 
                                           std::shared_ptr<rtc::IRTCSession>* session) {
     const bool isLast = profile && profile.get() == lastProfile.get();
     Record(QStringLiteral("CreateSession(%1,%2,%3,%4)")
-               .arg(static_cast<int>(type))
+               .arg(rtc::Name(type))
                .arg(localUri, profile ? (isLast ? QStringLiteral("last") : QStringLiteral("other"))
                                       : QStringLiteral("none"))
                .arg(flags));

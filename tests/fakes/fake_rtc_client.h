@@ -8,9 +8,9 @@
 #include "fakes/call_journal.h"
 #include "platform/rtc/rtc_client.h"
 
-// A scriptable engine: every operation is written to the journal with its arguments, its result
-// comes from `results` (operation name -> code; kOk when absent), and a test delivers any event
-// to the connected sink.
+// A scriptable engine: every operation is written to the journal with its arguments (the
+// engine's enums by name: "rtc.session1.Terminate(Busy)"), its result comes from `results`
+// (operation name -> code; kOk when absent), and a test delivers any event to the connected sink.
 class FakeRtcClient;
 
 class FakeProfile : public rtc::IRTCProfile {
@@ -55,37 +55,39 @@ class FakeSession : public rtc::IRTCSession {
 
 class FakeRegistrationEvent : public rtc::IRTCRegistrationStateChangeEvent {
   public:
-    explicit FakeRegistrationEvent(int state, long statusCode = 0, bool readable = true)
+    explicit FakeRegistrationEvent(rtc::RegistrationState state, long statusCode = 0,
+                                   bool readable = true)
         : state(state), statusCode(statusCode), readable(readable) {}
     rtc::HResult get_State(rtc::RegistrationState* out) override;
     rtc::HResult get_StatusCode(long* out) override;
     rtc::HResult get_Profile(std::shared_ptr<rtc::IRTCProfile>* out) override;
-    int state;
+    rtc::RegistrationState state;
     long statusCode;
     bool readable;
 };
 
 class FakeSessionEvent : public rtc::IRTCSessionStateChangeEvent {
   public:
-    FakeSessionEvent(int state, std::shared_ptr<rtc::IRTCSession> session, bool readable = true)
+    FakeSessionEvent(rtc::SessionState state, std::shared_ptr<rtc::IRTCSession> session,
+                     bool readable = true)
         : state(state), session(std::move(session)), readable(readable) {}
     rtc::HResult get_State(rtc::SessionState* out) override;
     rtc::HResult get_Session(std::shared_ptr<rtc::IRTCSession>* out) override;
     rtc::HResult get_StatusCode(long* out) override;
-    int state;
+    rtc::SessionState state;
     std::shared_ptr<rtc::IRTCSession> session;
     bool readable;
 };
 
 class FakeIntensityEvent : public rtc::IRTCIntensityEvent {
   public:
-    FakeIntensityEvent(int direction, long level, long minimum, long maximum)
+    FakeIntensityEvent(rtc::AudioDevice direction, long level, long minimum, long maximum)
         : direction(direction), level(level), minimum(minimum), maximum(maximum) {}
     rtc::HResult get_Level(long* out) override;
     rtc::HResult get_Min(long* out) override;
     rtc::HResult get_Max(long* out) override;
     rtc::HResult get_Direction(rtc::AudioDevice* out) override;
-    int direction;
+    rtc::AudioDevice direction;
     long level, minimum, maximum;
     bool directionReadable = true;
 };

@@ -50,15 +50,14 @@ class HostileAccountService : public MainWindowFixture,
         window = std::make_unique<CTavroSoftPhoneDlg>(services);
         window->show();
         window->OnInitDialog();
-        window->SetText(ctl::kUserNameEdit, "alice");
-        window->SetText(ctl::kPasswordEdit, "secret");
+        window->state.credentials = {.userName = "alice", .password = "secret"};
         window->SetText(ctl::kBalanceLabel, kEarlierBalance);
         platform.journal.Clear();
     }
 
     void Register() {
         Deliver(rtc::EventType::RegistrationStateChange,
-                std::make_shared<FakeRegistrationEvent>(2, 200));
+                std::make_shared<FakeRegistrationEvent>(rtc::RegistrationState::Registered, 200));
     }
 
     QStringList Boxes() {

@@ -23,18 +23,15 @@ void HostileSipTest::RegisterAt(const SippProcess& registrar) {
 }
 
 void HostileSipTest::RegisterAgainAt(const SippProcess& provider) {
-    window->SetText(ctl::kSipDomainEdit, provider.Address());
+    window->state.credentials.sipDomain = provider.Address();
     Click(ctl::kRegisterButton);
     ASSERT_TRUE(WaitFor([&] { return Text(ctl::kStatusLabel) == "Ready to call..."; }))
         << Text(ctl::kStatusLabel).toStdString() << provider.Diagnostics();
-    EXPECT_EQ(window->state.isRegistered, 1);
+    EXPECT_TRUE(window->state.isRegistered);
 }
 
 void HostileSipTest::ExpectNoCallInProgress() {
-    const DialerState& state = window->state;
-    EXPECT_EQ(state.callConnected, 0);
-    EXPECT_EQ(state.incomingPending, 0);
-    EXPECT_EQ(state.outgoingInProgress, 0);
+    EXPECT_EQ(window->state.callPhase, CallPhase::Idle);
     EXPECT_FALSE(window->IsTimerRunning(ctl::kDurationTimerId));
     EXPECT_TRUE(Text(ctl::kDurationLabel).isEmpty());
 }
@@ -44,7 +41,7 @@ void HostileSipTest::PlaceAndEndACall(const SippProcess& provider) {
     Click(ctl::kPickupButton);
     ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == "Connected..."; }))
         << Text(ctl::kCallStatusLabel).toStdString() << provider.Diagnostics();
-    EXPECT_EQ(window->state.callConnected, 1);
+    EXPECT_EQ(window->state.callPhase, CallPhase::Connected);
     Click(ctl::kHangupLoggedInButton);
     ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == "Call Disconnected..."; }))
         << Text(ctl::kCallStatusLabel).toStdString() << provider.Diagnostics();

@@ -57,7 +57,7 @@ TEST_F(Recovery, WhenTheRegistrarComesBackTheDialerRegistersAgainByItself) {
     ASSERT_TRUE(WaitFor([&] { return Text(ctl::kStatusLabel) == "Ready to call..."; }))
         << Text(ctl::kStatusLabel).toStdString() << registrar->Diagnostics();
     EXPECT_LT(clock.elapsed(), std::chrono::milliseconds(kRetryInterval).count() + kSlackMs);
-    EXPECT_EQ(window->state.isRegistered, 1);
+    EXPECT_TRUE(window->state.isRegistered);
     EXPECT_TRUE(window->Control(ctl::kLogoffButton)->isVisible());
     EXPECT_FALSE(window->Control(ctl::kLoginButton)->isVisible());
     EXPECT_EQ(Text(ctl::kBalanceLabel), "Balance:12.50 USD");

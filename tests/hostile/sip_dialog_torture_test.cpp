@@ -125,15 +125,14 @@ class DialogTorture : public HostileSipTest {
         EXPECT_TRUE(provider.WaitFor([](const SipDatagram& datagram) {
             return datagram.Status() == 200 && datagram.HeaderValue("CSeq") == "1 BYE";
         })) << "the dialer did not answer the provider's BYE";
-        EXPECT_TRUE(WaitFor([&] {
-            return !window->state.callConnected && !window->state.outgoingInProgress;
-        })) << Text(ctl::kCallStatusLabel).toStdString();
+        EXPECT_TRUE(WaitFor([&] { return !ConnectedOrCallingOut(window->state.callPhase); }))
+            << Text(ctl::kCallStatusLabel).toStdString();
         ExpectNoCallInProgress();
     }
 
     // Hangs up what may be left of the call, answering the CANCEL or BYE as a provider would.
     void EndTheCall(RawSipPeer& provider, const SipDatagram& invite) {
-        if (!window->state.callConnected && !window->state.outgoingInProgress) {
+        if (!ConnectedOrCallingOut(window->state.callPhase)) {
             return;
         }
         Click(ctl::kHangupLoggedInButton);
@@ -147,9 +146,8 @@ class DialogTorture : public HostileSipTest {
                 provider.Send(provider.Answer(invite, 487, "Request Terminated"));
             }
         }
-        EXPECT_TRUE(WaitFor([&] {
-            return !window->state.callConnected && !window->state.outgoingInProgress;
-        })) << Text(ctl::kCallStatusLabel).toStdString();
+        EXPECT_TRUE(WaitFor([&] { return !ConnectedOrCallingOut(window->state.callPhase); }))
+            << Text(ctl::kCallStatusLabel).toStdString();
     }
 
     // The engine still reads its socket, and the window logs in at a real provider and calls.

@@ -45,7 +45,7 @@ class ProviderTorture : public HostileSipTest {
 
     // Hangs up what may be left of the call, answering the CANCEL or BYE as a provider would.
     void EndTheCall(RawSipPeer& peer, const SipDatagram& invite) {
-        if (!window->state.callConnected && !window->state.outgoingInProgress) {
+        if (!ConnectedOrCallingOut(window->state.callPhase)) {
             return;
         }
         Click(ctl::kHangupLoggedInButton);
@@ -59,9 +59,8 @@ class ProviderTorture : public HostileSipTest {
                 peer.Send(peer.Answer(invite, 487, "Request Terminated"));
             }
         }
-        EXPECT_TRUE(WaitFor([&] {
-            return !window->state.callConnected && !window->state.outgoingInProgress;
-        })) << Text(ctl::kCallStatusLabel).toStdString();
+        EXPECT_TRUE(WaitFor([&] { return !ConnectedOrCallingOut(window->state.callPhase); }))
+            << Text(ctl::kCallStatusLabel).toStdString();
     }
 
     // The engine still reads its socket, and the window logs in at a real provider and calls.
@@ -131,4 +130,3 @@ INSTANTIATE_TEST_SUITE_P(Saved, AnswerToTheCall,
                          ::testing::ValuesIn(SavedAnswers("responses-to-invite")), NameOf);
 
 }  // namespace
-

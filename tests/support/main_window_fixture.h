@@ -10,6 +10,7 @@
 #include "fakes/fake_services.h"
 #include "mainwindow/control_ids.h"
 #include "mainwindow/tavro_softphone_dlg.h"
+#include "support/enum_names.h"
 #include "support/qt_printers.h"
 
 // The real main window on fake services, shown offscreen.

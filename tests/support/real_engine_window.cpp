@@ -43,9 +43,7 @@ void RealEngineWindowTest::StartWindow(const QString& user, const QString& passw
     window->show();
     ASSERT_TRUE(window->OnInitDialog());
     ASSERT_TRUE(window->state.rtcClient);
-    window->SetText(ctl::kUserNameEdit, user);
-    window->SetText(ctl::kPasswordEdit, password);
-    window->SetText(ctl::kSipDomainEdit, registrar);
+    window->state.credentials = {.userName = user, .password = password, .sipDomain = registrar};
 }
 
 void RealEngineWindowTest::Click(int controlId) {

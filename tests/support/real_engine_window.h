@@ -11,6 +11,7 @@
 #include "mainwindow/tavro_softphone_dlg.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/rtc/linphone_platform.h"
+#include "support/enum_names.h"
 #include "support/loopback_http_server.h"
 #include "support/qt_printers.h"
 
@@ -23,7 +24,8 @@ class RealEngineWindowTest : public ::testing::Test {
     // The same on an engine whose options `adjust` changes (shorter timers, say).
     explicit RealEngineWindowTest(const std::function<void(EngineOptions&)>& adjust);
 
-    // Builds the window, starts it up and fills in the credentials for `registrar`.
+    // Builds the window, starts it up and hands it the credentials for `registrar`, as the login
+    // does.
     void StartWindow(const QString& user, const QString& password, const QString& registrar);
     void Click(int controlId);
     QString Text(int controlId) { return window->Text(controlId); }

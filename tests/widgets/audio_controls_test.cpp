@@ -39,7 +39,7 @@ TEST_F(AudioControlsTest, TheSlidersStartAtTheEnginesVolumesSpeakerFirstWithoutS
     platform.rtc->microphoneVolume = 0;
     StartedWindow();
     EXPECT_EQ(platform.journal.Matching("rtc.get_Volume"),
-              (QStringList{"rtc.get_Volume(0)", "rtc.get_Volume(1)"}));
+              (QStringList{"rtc.get_Volume(Speaker)", "rtc.get_Volume(Microphone)"}));
     EXPECT_EQ(Slider(ctl::kSpeakerSlider).GetPos(), 65535);
     EXPECT_EQ(Slider(ctl::kSpeakerSlider).ThumbTopLeft().x(), 79);
     EXPECT_EQ(Slider(ctl::kMicSlider).GetPos(), 0);
@@ -63,16 +63,16 @@ TEST_F(AudioControlsTest, DraggingTheMicrophoneSliderToEachEndSetsFullAndSilent)
     QTest::mouseMove(&mic, At(60));
     QTest::mouseMove(&mic, At(120));
     QTest::mouseRelease(&mic, Qt::LeftButton, {}, At(120));
-    EXPECT_TRUE(LastVolumeSetIs("rtc.put_Volume(1,65535)"));
+    EXPECT_TRUE(LastVolumeSetIs("rtc.put_Volume(Microphone,65535)"));
     EXPECT_GE(VolumesSet().size(), 3) << "the volume follows the thumb while it is dragged";
     EXPECT_EQ(platform.rtc->microphoneVolume, 65535);
 
     QTest::mousePress(&mic, Qt::LeftButton, {}, At(81));
     QTest::mouseMove(&mic, At(-20));
     QTest::mouseRelease(&mic, Qt::LeftButton, {}, At(-20));
-    EXPECT_TRUE(LastVolumeSetIs("rtc.put_Volume(1,0)"));
+    EXPECT_TRUE(LastVolumeSetIs("rtc.put_Volume(Microphone,0)"));
     EXPECT_EQ(platform.rtc->microphoneVolume, 0);
-    EXPECT_TRUE(platform.journal.Matching("rtc.put_Volume(0,").isEmpty());
+    EXPECT_TRUE(platform.journal.Matching("rtc.put_Volume(Speaker,").isEmpty());
 }
 
 TEST_F(AudioControlsTest, AClickWithoutMovementSetsTheUnchangedVolumeOnceOnRelease) {
@@ -82,7 +82,7 @@ TEST_F(AudioControlsTest, AClickWithoutMovementSetsTheUnchangedVolumeOnceOnRelea
     QTest::mousePress(&mic, Qt::LeftButton, {}, At(kMicStartPixel));
     EXPECT_TRUE(VolumesSet().isEmpty());
     QTest::mouseRelease(&mic, Qt::LeftButton, {}, At(kMicStartPixel));
-    EXPECT_TRUE(LastVolumeSetIs("rtc.put_Volume(1,30000)"));
+    EXPECT_TRUE(LastVolumeSetIs("rtc.put_Volume(Microphone,30000)"));
     EXPECT_EQ(VolumesSet().size(), 1);
 }
 
@@ -104,7 +104,8 @@ TEST_F(AudioControlsTest, NavigationKeysOnAFocusedSliderStepTheVolume) {
         SCOPED_TRACE(testing::Message() << "key " << step.key << " to " << step.volume);
         const qsizetype before = VolumesSet().size();
         QTest::keyClick(&mic, step.key);
-        EXPECT_TRUE(LastVolumeSetIs(QStringLiteral("rtc.put_Volume(1,%1)").arg(step.volume)));
+        EXPECT_TRUE(
+            LastVolumeSetIs(QStringLiteral("rtc.put_Volume(Microphone,%1)").arg(step.volume)));
         EXPECT_EQ(VolumesSet().size(), before + 1) << "each key sets the volume once";
     }
 }
@@ -112,7 +113,7 @@ TEST_F(AudioControlsTest, NavigationKeysOnAFocusedSliderStepTheVolume) {
 TEST_F(AudioControlsTest, TheSpeakerSliderSetsTheSpeaker) {
     StartedWindow();
     QTest::keyClick(&Slider(ctl::kSpeakerSlider), Qt::Key_End);
-    EXPECT_TRUE(LastVolumeSetIs("rtc.put_Volume(0,65535)"));
+    EXPECT_TRUE(LastVolumeSetIs("rtc.put_Volume(Speaker,65535)"));
     EXPECT_EQ(platform.rtc->speakerVolume, 65535);
 }
 
@@ -120,18 +121,17 @@ TEST_F(AudioControlsTest,
        WithoutAUsableSoundDeviceTheWindowRunsWithoutTheLoginUntilLoginIsPressed) {
     platform.rtc->audioDevice = false;
     platform.dialogs.On("CLogin") = [this](QDialog&) {
-        window->SetText(ctl::kUserNameEdit, "alice");
-        window->SetText(ctl::kPasswordEdit, "secret");
-        window->SetText(ctl::kSipDomainEdit, "sip.example.net");
+        window->state.credentials = {
+            .userName = "alice", .password = "secret", .sipDomain = "sip.example.net"};
         return ctl::kResultOk;
     };
     EXPECT_TRUE(StartedWindow().isVisible());
     EXPECT_EQ(platform.journal.Matching("box:"),
               QStringList{"box:Please check your sound card driver"});
-    EXPECT_LT(platform.journal.IndexOf("rtc.get_Volume(1)"),
+    EXPECT_LT(platform.journal.IndexOf("rtc.get_Volume(Microphone)"),
               platform.journal.IndexOf("rtc.HasUsableAudioDevice()"));
     EXPECT_TRUE(platform.journal.Matching("dialog:").isEmpty());
-    EXPECT_EQ(window->state.isRegistered, 0);
+    EXPECT_FALSE(window->state.isRegistered);
     EXPECT_NE(window->state.rtcClient, nullptr) << "the engine was started all the same";
 
     Click(ctl::kLoginButton);

@@ -6,16 +6,17 @@
 
 namespace {
 
+using rtc::SessionState;
+
 class CallFlowTest : public MainWindowFixture {
   protected:
     void SetUp() override {
         StartedWindow();
-        window->SetText(ctl::kUserNameEdit, "alice");
-        window->SetText(ctl::kPasswordEdit, "secret");
-        window->SetText(ctl::kSipDomainEdit, "sip.example.net");
+        window->state.credentials = {
+            .userName = "alice", .password = "secret", .sipDomain = "sip.example.net"};
         Click(ctl::kRegisterButton);
         Deliver(rtc::EventType::RegistrationStateChange,
-                std::make_shared<FakeRegistrationEvent>(2, 200));
+                std::make_shared<FakeRegistrationEvent>(rtc::RegistrationState::Registered, 200));
         platform.journal.Clear();
     }
 
@@ -24,7 +25,7 @@ class CallFlowTest : public MainWindowFixture {
         Click(ctl::kPickupButton);
     }
 
-    void SessionEvent(int state, std::shared_ptr<rtc::IRTCSession> session) {
+    void SessionEvent(SessionState state, std::shared_ptr<rtc::IRTCSession> session) {
         Deliver(rtc::EventType::SessionStateChange,
                 std::make_shared<FakeSessionEvent>(state, std::move(session)));
     }
@@ -32,7 +33,7 @@ class CallFlowTest : public MainWindowFixture {
     std::shared_ptr<FakeSession> IncomingFrom(const QString& uri) {
         auto session = platform.rtc->NewSession();
         session->participants.push_back(std::make_shared<FakeParticipant>(uri));
-        SessionEvent(1, session);
+        SessionEvent(SessionState::Incoming, session);
         return session;
     }
 
@@ -57,27 +58,26 @@ TEST_F(CallFlowTest, AnOutgoingCallRingsConnectsCountsAndEnds) {
                      "sound:Dtmf-2.wav", "sound:Dtmf-3.wav", "sound:Dtmf-4.wav"}));
     EXPECT_EQ(platform.journal.Matching("sleep:").size(), 7);
     EXPECT_EQ(platform.journal.Matching("rtc."),
-              QStringList({"rtc.CreateSession(0,,last,0)",
+              QStringList({"rtc.CreateSession(PcToPc,,last,0)",
                            "rtc.session1.AddParticipant(sip:5551234@sip.example.net,)"}));
     // The dialled record is written before the session exists.
     EXPECT_LT(platform.journal.IndexOf("sleep:100"),
-              platform.journal.IndexOf("rtc.CreateSession(0,,last,0)"));
+              platform.journal.IndexOf("rtc.CreateSession(PcToPc,,last,0)"));
     EXPECT_EQ(Log(CallLog::Dialled), QStringList{"5551234"});
     EXPECT_EQ(window->state.lastDialled, "5551234");
     const auto session = platform.rtc->lastSession;
 
-    SessionEvent(3, session);
+    SessionEvent(SessionState::InProgress, session);
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Inprogress...");
     EXPECT_EQ(Text(ctl::kDurationLabel), "Duration 00:00:00");
     EXPECT_TRUE(platform.journal.Contains("sound:ring.wav"));
-    EXPECT_EQ(window->state.outgoingInProgress, 1);
+    EXPECT_EQ(window->state.callPhase, CallPhase::CallingOut);
     EXPECT_FALSE(window->Control(ctl::kRedialButton)->isEnabled());
     EXPECT_FALSE(window->Control(ctl::kLoginButton)->isEnabled());
 
-    SessionEvent(4, session);
+    SessionEvent(SessionState::Connected, session);
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Connected...");
-    EXPECT_EQ(window->state.callConnected, 1);
-    EXPECT_EQ(window->state.outgoingInProgress, 0);
+    EXPECT_EQ(window->state.callPhase, CallPhase::Connected);
     EXPECT_TRUE(Counting());
     EXPECT_EQ(Text(ctl::kDurationLabel), "Duration 00:00:00");
     EXPECT_TRUE(WaitFor([&] { return window->state.durationSeconds == 2; }));
@@ -85,14 +85,14 @@ TEST_F(CallFlowTest, AnOutgoingCallRingsConnectsCountsAndEnds) {
 
     platform.journal.Clear();
     Click(ctl::kHangupLoggedInButton);
-    EXPECT_EQ(platform.journal.Matching("rtc."), QStringList{"rtc.session1.Terminate(0)"});
+    EXPECT_EQ(platform.journal.Matching("rtc."), QStringList{"rtc.session1.Terminate(Normal)"});
     EXPECT_EQ(platform.journal.Matching("sound:"), QStringList{"sound:Dtmf-1.wav"});
 
-    SessionEvent(5, session);
+    SessionEvent(SessionState::Disconnected, session);
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Call Disconnected...");
     EXPECT_TRUE(Text(ctl::kDurationLabel).isEmpty());
     EXPECT_FALSE(Counting());
-    EXPECT_EQ(window->state.callConnected, 0);
+    EXPECT_EQ(window->state.callPhase, CallPhase::Idle);
     EXPECT_TRUE(window->Control(ctl::kRedialButton)->isEnabled());
     EXPECT_TRUE(window->Control(ctl::kLoginButton)->isEnabled());
     EXPECT_EQ(platform.journal.Matching("http:").size(), 1);
@@ -100,12 +100,12 @@ TEST_F(CallFlowTest, AnOutgoingCallRingsConnectsCountsAndEnds) {
 }
 
 TEST_F(CallFlowTest, AnIncomingCallIsAnnouncedAnsweredAndRecorded) {
-    window->state.minimisedByButton = 1;
+    window->state.minimisedByButton = true;
     const auto session = IncomingFrom("sip:555@127.0.0.1:5070");
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Incoming...555");
     EXPECT_EQ(window->state.callerNumber, "555");
-    EXPECT_EQ(window->state.incomingPending, 1);
-    EXPECT_EQ(window->state.minimisedByButton, 0);
+    EXPECT_EQ(window->state.callPhase, CallPhase::RingingIn);
+    EXPECT_FALSE(window->state.minimisedByButton);
     EXPECT_TRUE(Flashing());
 
     window->SetText(ctl::kNumberEdit, "typed");
@@ -114,75 +114,86 @@ TEST_F(CallFlowTest, AnIncomingCallIsAnnouncedAnsweredAndRecorded) {
     EXPECT_EQ(Text(ctl::kNumberEdit), "typed");
     EXPECT_TRUE(platform.journal.Matching("sound:").isEmpty());
 
-    SessionEvent(2, session);
+    SessionEvent(SessionState::Answering, session);
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Answering...");
+    EXPECT_EQ(window->state.callPhase, CallPhase::Answering);
     EXPECT_FALSE(Flashing());
     EXPECT_EQ(Log(CallLog::Received), QStringList{"555"});
-    SessionEvent(4, session);
-    EXPECT_EQ(window->state.incomingPending, 0);
+    SessionEvent(SessionState::Connected, session);
+    EXPECT_EQ(window->state.callPhase, CallPhase::Connected);
     Click(ctl::kPickupButton);  // connected: nothing more
     EXPECT_EQ(platform.journal.Matching("rtc.session1.Answer()").size(), 1);
-    SessionEvent(5, session);
+    SessionEvent(SessionState::Disconnected, session);
     EXPECT_TRUE(Log(CallLog::Missed).isEmpty());
-    EXPECT_EQ(window->state.answeredSinceHistory, 1);
+    EXPECT_TRUE(window->state.answeredSinceHistory);
 }
 
 TEST_F(CallFlowTest, RefusingAWaitingCallSendsBusyAndRecordsItAsReceived) {
     const auto session = IncomingFrom("sip:555@host");
     Click(ctl::kHangupLoggedInButton);
-    EXPECT_EQ(platform.journal.Matching("rtc."), QStringList{"rtc.session1.Terminate(2)"});
+    EXPECT_EQ(platform.journal.Matching("rtc."), QStringList{"rtc.session1.Terminate(Busy)"});
     EXPECT_FALSE(Flashing());
     EXPECT_EQ(Log(CallLog::Received), QStringList{"555"});
-    EXPECT_EQ(window->state.refusedByUser, 1);
-    EXPECT_EQ(window->state.refusedSinceHistory, 1);
-    SessionEvent(5, session);
+    EXPECT_TRUE(window->state.refusedByUser);
+    EXPECT_TRUE(window->state.refusedSinceHistory);
+    SessionEvent(SessionState::Disconnected, session);
     EXPECT_TRUE(Log(CallLog::Missed).isEmpty());
-    EXPECT_EQ(window->state.incomingPending, 0);
+    EXPECT_EQ(window->state.callPhase, CallPhase::Idle);
+}
+
+TEST_F(CallFlowTest, HangupWhileTheAnswerIsUnderWayRefusesTheCallAndRecordsItAgain) {
+    const auto session = IncomingFrom("sip:555@host");
+    Click(ctl::kPickupButton);
+    SessionEvent(SessionState::Answering, session);
+    platform.journal.Clear();
+    Click(ctl::kHangupLoggedInButton);
+    EXPECT_EQ(platform.journal.Matching("rtc."), QStringList{"rtc.session1.Terminate(Busy)"});
+    EXPECT_EQ(Log(CallLog::Received), QStringList({"555", "555"}));
 }
 
 TEST_F(CallFlowTest, AnAbandonedCallIsMissedOnceAndTheWindowKeepsFlashing) {
     const auto session = IncomingFrom("sip:555@host");
-    SessionEvent(5, session);
+    SessionEvent(SessionState::Disconnected, session);
     EXPECT_EQ(Log(CallLog::Missed), QStringList{"555"});
     EXPECT_TRUE(Flashing());
-    EXPECT_EQ(window->state.unansweredIncoming, 1);
+    EXPECT_TRUE(window->state.unansweredIncoming);
 
     // A later call's end does not log the same caller as missed again.
     Dial("123");
-    SessionEvent(3, platform.rtc->lastSession);
-    SessionEvent(5, platform.rtc->lastSession);
+    SessionEvent(SessionState::InProgress, platform.rtc->lastSession);
+    SessionEvent(SessionState::Disconnected, platform.rtc->lastSession);
     EXPECT_EQ(Log(CallLog::Missed), QStringList{"555"});
-    EXPECT_EQ(window->state.unansweredIncoming, 1);
+    EXPECT_TRUE(window->state.unansweredIncoming);
 }
 
 TEST_F(CallFlowTest, ASecondCallerDuringACallIsNotAnnouncedAndItsEndDoesNotEndThisCall) {
     Dial("123");
     const auto first = platform.rtc->lastSession;
-    SessionEvent(3, first);
-    SessionEvent(4, first);
+    SessionEvent(SessionState::InProgress, first);
+    SessionEvent(SessionState::Connected, first);
     const auto second = IncomingFrom("sip:777@host");
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Connected...");
-    EXPECT_EQ(window->state.incomingPending, 0);
+    EXPECT_EQ(window->state.callPhase, CallPhase::Connected);
     EXPECT_FALSE(Flashing());
-    SessionEvent(5, second);
+    SessionEvent(SessionState::Disconnected, second);
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Connected...");
-    EXPECT_EQ(window->state.callConnected, 1);
+    EXPECT_EQ(window->state.callPhase, CallPhase::Connected);
     EXPECT_TRUE(Counting());
     EXPECT_TRUE(Log(CallLog::Missed).isEmpty());
     Click(ctl::kHangupLoggedInButton);
-    EXPECT_TRUE(platform.journal.Contains("rtc.session1.Terminate(0)"));
+    EXPECT_TRUE(platform.journal.Contains("rtc.session1.Terminate(Normal)"));
 }
 
 TEST_F(CallFlowTest, ACallerWithoutAtInTheAddressShowsNoNumberAndIsNotRecordedOnAnswer) {
     const auto session = IncomingFrom("sip:anonymous");
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Incoming...");
-    SessionEvent(2, session);
+    SessionEvent(SessionState::Answering, session);
     EXPECT_TRUE(Log(CallLog::Received).isEmpty());
 }
 
 TEST_F(CallFlowTest, AFailedCallerLookupStillLetsTheCallBeAnswered) {
     auto session = platform.rtc->NewSession();
-    SessionEvent(1, session);
+    SessionEvent(SessionState::Incoming, session);
     EXPECT_EQ(Boxes(), QStringList{"box:get participant failed"});
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Incoming...");
     EXPECT_TRUE(Flashing());
@@ -191,9 +202,9 @@ TEST_F(CallFlowTest, AFailedCallerLookupStillLetsTheCallBeAnswered) {
 
     auto broken = platform.rtc->NewSession();
     broken->enumerateResult = rtc::kFail;
-    SessionEvent(5, session);
+    SessionEvent(SessionState::Disconnected, session);
     platform.journal.Clear();
-    SessionEvent(1, broken);
+    SessionEvent(SessionState::Incoming, broken);
     EXPECT_EQ(Boxes(), QStringList{"box:enumerate participant failed"});
 }
 
@@ -208,7 +219,7 @@ class PickupRefusalTest : public CallFlowTest,
                           public ::testing::WithParamInterface<PickupRefusal> {};
 
 TEST_P(PickupRefusalTest, SaysWhyNoCallIsPlacedAndWritesNoRecord) {
-    window->state.isRegistered = GetParam().registered ? 1 : 0;
+    window->state.isRegistered = GetParam().registered;
     Dial(GetParam().number);
     EXPECT_EQ(Boxes(), QStringList{"box:" + GetParam().message});
     EXPECT_EQ(platform.journal.Matching("sleep:").size(), GetParam().tones);
@@ -259,11 +270,11 @@ TEST_F(CallFlowTest, RedialBeforeAnyCallAndHangupWithoutACallDoNothingButClick) 
 
 TEST_F(CallFlowTest, LoggingOffDuringACallHangsUpFirst) {
     Dial("123");
-    SessionEvent(3, platform.rtc->lastSession);
+    SessionEvent(SessionState::InProgress, platform.rtc->lastSession);
     platform.journal.Clear();
     Click(ctl::kLogoffButton);
     EXPECT_EQ(platform.journal.Matching("rtc."),
-              QStringList({"rtc.session1.Terminate(0)", "rtc.QueryProvisioning()",
+              QStringList({"rtc.session1.Terminate(Normal)", "rtc.QueryProvisioning()",
                            "rtc.DisableProfile(last)"}));
 }
 

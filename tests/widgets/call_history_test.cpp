@@ -85,7 +85,7 @@ class CallHistoryTest : public MainWindowFixture {
 
 TEST_F(CallHistoryTest, OpensOnTheTabTheLastCallsCallFor) {
     struct Flags {
-        int answered, refused, unanswered, refusedByUser;
+        bool answered, refused, unanswered, refusedByUser;
         bool operator==(const Flags&) const = default;
     };
     const struct {

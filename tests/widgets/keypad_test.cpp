@@ -6,16 +6,9 @@
 
 namespace {
 
-enum class Phase { NoCall, Ringing, Connected };
-
 class KeypadTest : public MainWindowFixture {
   protected:
     void SetUp() override { StartedWindow(); }
-
-    void EnterPhase(Phase phase) {
-        window->state.outgoingInProgress = phase == Phase::Ringing ? 1 : 0;
-        window->state.callConnected = phase == Phase::Connected ? 1 : 0;
-    }
 
     void FocusBox(int controlId) {
         window->Control(controlId)->setFocus();
@@ -28,7 +21,7 @@ class KeypadTest : public MainWindowFixture {
 };
 
 struct KeyCase {
-    Phase phase;
+    CallPhase phase;
     int focusBox;
     int button;
     QStringList sent;
@@ -43,7 +36,7 @@ TEST_P(KeypadButtonTest, SendsPlaysAndTypesAsTheCallPhaseAsks) {
     const KeyCase& c = GetParam();
     window->SetText(ctl::kNumberEdit, "12");
     FocusBox(c.focusBox);
-    EnterPhase(c.phase);
+    window->state.callPhase = c.phase;
     platform.journal.Clear();
     Click(c.button);
     EXPECT_EQ(Sent(), c.sent);
@@ -54,45 +47,45 @@ TEST_P(KeypadButtonTest, SendsPlaysAndTypesAsTheCallPhaseAsks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeypadButtonTest,
-                         ::testing::Values(KeyCase{Phase::NoCall,
+                         ::testing::Values(KeyCase{CallPhase::Idle,
                                                    ctl::kNumberEdit,
                                                    ctl::kKeySeven,
-                                                   {"rtc.SendDTMF(7)"},
+                                                   {"rtc.SendDTMF(Seven)"},
                                                    {"sound:Dtmf-7.wav"},
                                                    ctl::kNumberEdit,
                                                    "127"},
-                                           KeyCase{Phase::NoCall,
+                                           KeyCase{CallPhase::Idle,
                                                    ctl::kPasswordEdit,
                                                    ctl::kKeyOne,
-                                                   {"rtc.SendDTMF(1)"},
+                                                   {"rtc.SendDTMF(One)"},
                                                    {"sound:Dtmf-1.wav"},
                                                    ctl::kPasswordEdit,
                                                    "1"},
-                                           KeyCase{Phase::NoCall,
+                                           KeyCase{CallPhase::Idle,
                                                    ctl::kAccountNumberEdit,
                                                    ctl::kKeyStar,
-                                                   {"rtc.SendDTMF(10)"},
+                                                   {"rtc.SendDTMF(Star)"},
                                                    {"sound:Dtmf-star.wav"},
                                                    ctl::kAccountNumberEdit,
                                                    "*"},
-                                           KeyCase{Phase::Ringing,
+                                           KeyCase{CallPhase::CallingOut,
                                                    ctl::kNumberEdit,
                                                    ctl::kKeyFive,
-                                                   {"rtc.SendDTMF(5)", "rtc.SendDTMF(5)"},
+                                                   {"rtc.SendDTMF(Five)", "rtc.SendDTMF(Five)"},
                                                    {"sound:Dtmf-5.wav"},
                                                    ctl::kNumberEdit,
                                                    "125"},
-                                           KeyCase{Phase::Connected,
+                                           KeyCase{CallPhase::Connected,
                                                    ctl::kNumberEdit,
                                                    ctl::kKeyPound,
-                                                   {"rtc.SendDTMF(11)"},
+                                                   {"rtc.SendDTMF(Pound)"},
                                                    {},
                                                    ctl::kNumberEdit,
                                                    "12#"},
-                                           KeyCase{Phase::Connected,
+                                           KeyCase{CallPhase::Connected,
                                                    ctl::kPasswordEdit,
                                                    ctl::kKeyZero,
-                                                   {"rtc.SendDTMF(0)"},
+                                                   {"rtc.SendDTMF(Zero)"},
                                                    {},
                                                    ctl::kNumberEdit,
                                                    "120"}));
@@ -109,7 +102,7 @@ TEST_F(KeypadTest, AFullBoxSaysSoAfterTheToneAndKeepsItsText) {
     const QString full(128, '1');
     window->SetText(ctl::kNumberEdit, full);
     Click(ctl::kKeyFive);
-    EXPECT_EQ(Sent(), QStringList{"rtc.SendDTMF(5)"});
+    EXPECT_EQ(Sent(), QStringList{"rtc.SendDTMF(Five)"});
     EXPECT_EQ(platform.journal.Matching("box:"), QStringList{"box:Calling Number too long."});
     EXPECT_EQ(Text(ctl::kNumberEdit), full);
 
@@ -121,7 +114,7 @@ TEST_F(KeypadTest, AFullBoxSaysSoAfterTheToneAndKeepsItsText) {
 
 TEST_F(KeypadTest, DuringACallTheNumberBoxGrowsWithoutLimit) {
     window->SetText(ctl::kNumberEdit, QString(128, '1'));
-    EnterPhase(Phase::Connected);
+    window->state.callPhase = CallPhase::Connected;
     Click(ctl::kKeyFive);
     EXPECT_EQ(Text(ctl::kNumberEdit).size(), 129);
     EXPECT_TRUE(platform.journal.Matching("box:").isEmpty());
@@ -134,13 +127,13 @@ TEST_F(KeypadTest, KeyboardDigitsFocusTheNumberBoxSendAndPlayAndStillType) {
         Qt::KeyboardModifiers modifiers;
         QString sent, sound;
     } cases[] = {
-        {Qt::Key_4, Qt::NoModifier, "rtc.SendDTMF(4)", "sound:Dtmf-4.wav"},
-        {Qt::Key_4, Qt::KeypadModifier, "rtc.SendDTMF(4)", "sound:Dtmf-4.wav"},
-        {Qt::Key_Asterisk, Qt::KeypadModifier, "rtc.SendDTMF(10)", "sound:Dtmf-star.wav"},
-        {Qt::Key_Asterisk, Qt::ShiftModifier, "rtc.SendDTMF(8)", "sound:Dtmf-8.wav"},
-        {Qt::Key_NumberSign, Qt::ShiftModifier, "rtc.SendDTMF(3)", "sound:Dtmf-3.wav"},
-        {Qt::Key_End, Qt::NoModifier, "rtc.SendDTMF(11)", "sound:Dtmf-pound.wav"},
-        {Qt::Key_Print, Qt::NoModifier, "rtc.SendDTMF(10)", "sound:Dtmf-star.wav"},
+        {Qt::Key_4, Qt::NoModifier, "rtc.SendDTMF(Four)", "sound:Dtmf-4.wav"},
+        {Qt::Key_4, Qt::KeypadModifier, "rtc.SendDTMF(Four)", "sound:Dtmf-4.wav"},
+        {Qt::Key_Asterisk, Qt::KeypadModifier, "rtc.SendDTMF(Star)", "sound:Dtmf-star.wav"},
+        {Qt::Key_Asterisk, Qt::ShiftModifier, "rtc.SendDTMF(Eight)", "sound:Dtmf-8.wav"},
+        {Qt::Key_NumberSign, Qt::ShiftModifier, "rtc.SendDTMF(Three)", "sound:Dtmf-3.wav"},
+        {Qt::Key_End, Qt::NoModifier, "rtc.SendDTMF(Pound)", "sound:Dtmf-pound.wav"},
+        {Qt::Key_Print, Qt::NoModifier, "rtc.SendDTMF(Star)", "sound:Dtmf-star.wav"},
     };
     for (const auto& c : cases) {
         platform.journal.Clear();
@@ -155,14 +148,14 @@ TEST_F(KeypadTest, KeyboardDigitsFocusTheNumberBoxSendAndPlayAndStillType) {
 }
 
 TEST_F(KeypadTest, EnterPlacesTheCallOnceAndAnswersAWaitingOne) {
-    window->state.isRegistered = 1;
+    window->state.isRegistered = true;
     window->state.sipDomainCopy = "sip.example.net";
     window->SetText(ctl::kNumberEdit, "123");
     QTest::keyClick(Edit(ctl::kNumberEdit), Qt::Key_Return);
     EXPECT_EQ(platform.journal.Matching("rtc.CreateSession").size(), 1);
     EXPECT_TRUE(window->isVisible());
 
-    window->state.incomingPending = 1;
+    window->state.callPhase = CallPhase::RingingIn;
     window->state.currentSession = platform.rtc->NewSession();
     platform.journal.Clear();
     QTest::keyClick(Edit(ctl::kNumberEdit), Qt::Key_Enter, Qt::KeypadModifier);
@@ -199,15 +192,18 @@ TEST_F(KeypadTest, ClearEmptiesOnlyTheBoxLastFocused) {
 }
 
 TEST_F(KeypadTest, LevelBarsTakeTheirRangeOnceAndFollowTheLevel) {
-    Deliver(rtc::EventType::Intensity, std::make_shared<FakeIntensityEvent>(1, 40, 0, 100));
-    Deliver(rtc::EventType::Intensity, std::make_shared<FakeIntensityEvent>(1, 70, 10, 500));
+    using enum rtc::AudioDevice;
+    Deliver(rtc::EventType::Intensity,
+            std::make_shared<FakeIntensityEvent>(Microphone, 40, 0, 100));
+    Deliver(rtc::EventType::Intensity,
+            std::make_shared<FakeIntensityEvent>(Microphone, 70, 10, 500));
     auto* mic = window->ControlAs<QProgressBar>(ctl::kMicLevelBar);
     EXPECT_EQ(mic->minimum(), 0);
     EXPECT_EQ(mic->maximum(), 100);
     EXPECT_EQ(mic->value(), 70);
-    Deliver(rtc::EventType::Intensity, std::make_shared<FakeIntensityEvent>(0, 5, 0, 10));
+    Deliver(rtc::EventType::Intensity, std::make_shared<FakeIntensityEvent>(Speaker, 5, 0, 10));
     EXPECT_EQ(window->ControlAs<QProgressBar>(ctl::kSpeakerLevelBar)->maximum(), 10);
-    EXPECT_EQ(window->state.speakerRangeSet, 1);
+    EXPECT_TRUE(window->state.speakerRangeSet);
 }
 
 TEST_F(KeypadTest, TheDurationTickShowsTheCountBeforeIncrementingIt) {

@@ -27,7 +27,7 @@ class LoginDialogTest : public MainWindowFixture {
     }
 
     std::unique_ptr<CLogin> Open() {
-        auto dialog = std::make_unique<CLogin>(Window(), services);
+        auto dialog = std::make_unique<CLogin>(HandedOver(), services);
         dialog->show();
         return dialog;
     }
@@ -44,6 +44,9 @@ class LoginDialogTest : public MainWindowFixture {
         Field(dialog, login_ctl::kPasswordField)->setText(password);
         SaveBox(dialog)->setChecked(save);
     }
+
+    // What the login hands the main window.
+    Credentials& HandedOver() { return Window().state.credentials; }
 
     static void ClickLogin(CLogin& dialog) {
         QTest::mouseClick(ControlOf<QPushButton>(dialog, login_ctl::kLoginButton), Qt::LeftButton);
@@ -75,15 +78,15 @@ TEST_F(LoginDialogTest, SavedLoginIsStoredPrivatelyHandedOverAndRestoredNextTime
 
     EXPECT_EQ(dialog->result(), ctl::kResultOk);
     EXPECT_FALSE(dialog->isVisible());
-    const std::pair<int, QString> handedOver[] = {
-        {ctl::kUserNameEdit, "alice"},
-        {ctl::kPasswordEdit, "s3cret"},
-        {ctl::kSipDomainEdit, "sip.example.net"},
-        {ctl::kAccountNumberEdit, " 1001 "},
-        {ctl::kAccountPasswordEdit, "pin"},
+    const std::pair<QString Credentials::*, QString> handedOver[] = {
+        {&Credentials::userName, "alice"},
+        {&Credentials::password, "s3cret"},
+        {&Credentials::sipDomain, "sip.example.net"},
+        {&Credentials::accountNumber, " 1001 "},
+        {&Credentials::accountPassword, "pin"},
     };
-    for (const auto& [box, text] : handedOver) {
-        EXPECT_EQ(Text(box), text) << box;
+    for (const auto& [credential, text] : handedOver) {
+        EXPECT_EQ(HandedOver().*credential, text);
     }
     const std::pair<QString, QString> stored[] = {
         {"UserName", "alice"},   {"Password1", "s3cret"}, {"SIPIP", "sip.example.net"},
@@ -124,8 +127,8 @@ TEST_F(LoginDialogTest, LoginWithoutSaveForgetsWhatWasSaved) {
         EXPECT_EQ(store.Value(name), "") << name.toStdString();
     }
     EXPECT_EQ(store.Value("Save"), "N");
-    EXPECT_EQ(Text(ctl::kUserNameEdit), "bob");
-    EXPECT_EQ(Text(ctl::kSipDomainEdit), "sip.example.net");
+    EXPECT_EQ(HandedOver().userName, "bob");
+    EXPECT_EQ(HandedOver().sipDomain, "sip.example.net");
 
     auto again = Open();
     EXPECT_EQ(Field(*again, login_ctl::kUserNameField)->text(), "");
@@ -148,7 +151,7 @@ TEST_F(LoginDialogTest, BlankUserNameOrPasswordIsRefusedAndKeepsTheDialogOpen) {
         SCOPED_TRACE(c.user.toStdString() + "/" + c.password.toStdString());
         ASSERT_TRUE(store.SetValue("UserName", "old"));
         ASSERT_TRUE(store.SetValue("Password1", "old"));
-        Window().SetText(ctl::kUserNameEdit, "old");
+        HandedOver().userName = "old";
         platform.journal.Clear();
         auto dialog = Open();
         Fill(*dialog, c.user, c.password, true);
@@ -158,7 +161,7 @@ TEST_F(LoginDialogTest, BlankUserNameOrPasswordIsRefusedAndKeepsTheDialogOpen) {
         EXPECT_EQ(platform.journal.Entries(),
                   QStringList{"box:UserName and Password Must Not be Blank"});
         EXPECT_EQ(store.Value("UserName"), c.userNameStored);
-        EXPECT_EQ(Text(ctl::kUserNameEdit), c.userNameStored);
+        EXPECT_EQ(HandedOver().userName, c.userNameStored);
         EXPECT_EQ(store.Value("Password1"), "old");
         EXPECT_EQ(store.Value("Save"), "");
         EXPECT_EQ(Field(*dialog, login_ctl::kUserNameField)->text(), c.user);
@@ -173,20 +176,20 @@ TEST_F(LoginDialogTest, EnterInAnyFieldLogsIn) {
         Fill(*dialog, "dave", "pw", false);
         QTest::keyClick(dialog->findChild<QWidget*>(QString::number(focused)), Qt::Key_Return);
         EXPECT_EQ(dialog->result(), ctl::kResultOk);
-        EXPECT_EQ(Text(ctl::kUserNameEdit), "dave");
+        EXPECT_EQ(HandedOver().userName, "dave");
     }
 }
 
 TEST_F(LoginDialogTest, EscapeAndExitEndWithTwoAndWriteNothing) {
     {
-        CLogin dialog(Window(), services);
+        CLogin dialog(HandedOver(), services);
         Fill(dialog, "erin", "pw", true);
         QTimer::singleShot(
             0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
         EXPECT_EQ(dialog.exec(), ctl::kResultCancel);
     }
     {
-        CLogin dialog(Window(), services);
+        CLogin dialog(HandedOver(), services);
         Fill(dialog, "erin", "pw", true);
         QTimer::singleShot(0, [] {
             auto* exit = QApplication::activeModalWidget()->findChild<QPushButton*>(
@@ -196,7 +199,7 @@ TEST_F(LoginDialogTest, EscapeAndExitEndWithTwoAndWriteNothing) {
         EXPECT_EQ(dialog.exec(), ctl::kResultCancel);
     }
     EXPECT_FALSE(QFileInfo::exists(store.FilePath()));
-    EXPECT_EQ(Text(ctl::kUserNameEdit), "");
+    EXPECT_EQ(HandedOver().userName, "");
 }
 
 TEST_F(LoginDialogTest, LoginCompletesButTellsTheUserWhenNothingCouldBeSaved) {
@@ -207,7 +210,7 @@ TEST_F(LoginDialogTest, LoginCompletesButTellsTheUserWhenNothingCouldBeSaved) {
     ClickLogin(*dialog);
 
     EXPECT_EQ(dialog->result(), ctl::kResultOk);
-    EXPECT_EQ(Text(ctl::kPasswordEdit), "pw");
+    EXPECT_EQ(HandedOver().password, "pw");
     EXPECT_TRUE(platform.journal.Contains("warning:Your login details could not be saved."));
 }
 

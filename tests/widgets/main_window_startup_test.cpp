@@ -17,11 +17,11 @@ TEST_F(StartupTest, StartsTheEngineInOrderBeforeAskingForTheLogin) {
     ASSERT_GE(engine.size(), 5);
     EXPECT_EQ(engine.mid(0, 5),
               QStringList({"rtc.create", "rtc.Initialize()", "rtc.put_EventFilter(2047)",
-                           "rtc.put_ListenForIncomingSessions(2)", "rtc.Advise()"}));
+                           "rtc.put_ListenForIncomingSessions(Both)", "rtc.Advise()"}));
     EXPECT_TRUE(platform.journal.Matching(QStringLiteral("rtcerror:")).isEmpty());
     EXPECT_GT(platform.journal.IndexOf("dialog:CLogin"), platform.journal.IndexOf("rtc.Advise()"));
-    EXPECT_EQ(window->state.focusedEdit, 4);
-    EXPECT_EQ(window->state.isRegistered, 0);
+    EXPECT_EQ(window->state.focusedField, FocusedField::Number);
+    EXPECT_FALSE(window->state.isRegistered);
     EXPECT_NE(window->state.eventSink, nullptr);
     EXPECT_EQ(window->state.eventSink->NotifyWindow(), window.get());
     EXPECT_TRUE(window->isVisible());
@@ -106,9 +106,8 @@ TEST_F(StartupTest, CancellingTheLoginAtStartEndsTheWindowWithoutLoggingOff) {
 
 TEST_F(StartupTest, TheLoginAtStartRegistersWithWhatItHandsOver) {
     platform.dialogs.On("CLogin") = [this](QDialog&) {
-        window->SetText(ctl::kUserNameEdit, "alice");
-        window->SetText(ctl::kPasswordEdit, "secret");
-        window->SetText(ctl::kSipDomainEdit, "sip.example.net");
+        window->state.credentials = {
+            .userName = "alice", .password = "secret", .sipDomain = "sip.example.net"};
         return ctl::kResultOk;
     };
     StartedWindow();

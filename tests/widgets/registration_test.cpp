@@ -6,29 +6,30 @@
 
 namespace {
 
+using rtc::RegistrationState;
+
 class RegistrationTest : public MainWindowFixture {
   protected:
     void SetUp() override { StartedWindow(); }
 
-    void Credentials(const QString& user, const QString& password,
-                     const QString& domain = QStringLiteral("sip.example.net")) {
-        window->SetText(ctl::kUserNameEdit, user);
-        window->SetText(ctl::kPasswordEdit, password);
-        window->SetText(ctl::kSipDomainEdit, domain);
+    // What the login would hand over.
+    void HandOver(const QString& user, const QString& password,
+                  const QString& domain = QStringLiteral("sip.example.net")) {
+        window->state.credentials = {.userName = user, .password = password, .sipDomain = domain};
     }
 
     void Register() { Click(ctl::kRegisterButton); }
 
-    void DeliverRegistration(int state) {
+    void DeliverRegistration(RegistrationState state) {
         Deliver(rtc::EventType::RegistrationStateChange,
                 std::make_shared<FakeRegistrationEvent>(state, 200));
     }
 
     void RegisterSuccessfully() {
-        Credentials("alice", "secret");
+        HandOver("alice", "secret");
         Register();
-        DeliverRegistration(1);
-        DeliverRegistration(2);
+        DeliverRegistration(RegistrationState::Registering);
+        DeliverRegistration(RegistrationState::Registered);
         platform.journal.Clear();
     }
 
@@ -47,7 +48,7 @@ class CredentialCheckTest : public RegistrationTest,
 
 TEST_P(CredentialCheckTest, RefusesBadCredentialsBeforeTheEngineHearsOfThem) {
     const CredentialCase& c = GetParam();
-    Credentials(c.user, c.password, c.domain);
+    HandOver(c.user, c.password, c.domain);
     Register();
     if (c.message.isEmpty()) {
         EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('|').toStdString();
@@ -76,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         CredentialCase{"alice", "secret", QString(129, 'd'), "Sip IP too long."},
         CredentialCase{QString(129, 'u'), QString(128, 'p'), kDomain, "Password too long."}));
 
-TEST_F(RegistrationTest, ProvisionsAProfileFromTheEditsAndEnablesItForEverything) {
-    Credentials(QString(70, 'u'), "secret");
+TEST_F(RegistrationTest, ProvisionsAProfileFromTheCredentialsAndEnablesItForEverything) {
+    HandOver(QString(70, 'u'), "secret");
     Register();
     EXPECT_EQ(platform.journal.Matching("rtc.").mid(
                   platform.journal.Matching("rtc.").indexOf("rtc.QueryProvisioning()")),
@@ -102,11 +103,11 @@ class ProvisioningFailureTest : public RegistrationTest,
 
 TEST_P(ProvisioningFailureTest, ShowsWhichStepTheEngineRefusedAndKeepsItsCode) {
     platform.rtc->results[GetParam().operation] = rtc::kInvalidProfile;
-    Credentials("alice", "secret");
+    HandOver("alice", "secret");
     Register();
     EXPECT_EQ(Boxes(), QStringList{GetParam().message});
     EXPECT_EQ(window->state.lastResult, rtc::kInvalidProfile);
-    EXPECT_EQ(window->state.isRegistered, 0);
+    EXPECT_FALSE(window->state.isRegistered);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,9 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ProvisioningFailure{"EnableProfile", "box:Rtc profile is not created"}));
 
 struct StateCase {
-    int state;
+    RegistrationState state;
     QString status;
-    int registered;
+    bool registered;
     bool loggedInLayout;
 };
 
@@ -128,11 +129,11 @@ class RegistrationStateTest : public RegistrationTest,
 
 TEST_P(RegistrationStateTest, EachStateSetsTheStatusTheFlagAndTheButtons) {
     const StateCase& c = GetParam();
-    Credentials("alice", "secret");
+    HandOver("alice", "secret");
     window->SetText(ctl::kPlaceholderLabel, "placeholder");
     window->SetEnabled(ctl::kRedialButton, true);
     // Registering and unregistering leave the flag as it was.
-    window->state.isRegistered = c.state == 2 ? 0 : 1;
+    window->state.isRegistered = c.state != RegistrationState::Registered;
     DeliverRegistration(c.state);
 
     EXPECT_EQ(Text(ctl::kStatusLabel), c.status);
@@ -141,28 +142,31 @@ TEST_P(RegistrationStateTest, EachStateSetsTheStatusTheFlagAndTheButtons) {
     EXPECT_EQ(Shown(ctl::kLoginButton), !c.loggedInLayout);
     EXPECT_EQ(Shown(ctl::kHangupLoggedInButton), c.loggedInLayout);
     EXPECT_EQ(Shown(ctl::kHangupButton), !c.loggedInLayout);
-    EXPECT_EQ(window->Control(ctl::kRedialButton)->isEnabled(), c.state == 2);
-    if (c.state != 2) {
+    const bool registered = c.state == RegistrationState::Registered;
+    EXPECT_EQ(window->Control(ctl::kRedialButton)->isEnabled(), registered);
+    if (!registered) {
         EXPECT_TRUE(Text(ctl::kPlaceholderLabel).isEmpty());
     }
-    EXPECT_EQ(platform.journal.Matching("http:").size(), c.state == 2 ? 1 : 0);
+    EXPECT_EQ(platform.journal.Matching("http:").size(), registered ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(States, RegistrationStateTest,
-                         ::testing::Values(StateCase{0, "Logged off...", 0, false},
-                                           StateCase{1, "Registering...", 1, false},
-                                           StateCase{2, "Ready to call...", 1, true},
-                                           StateCase{3, "Invalid User", 0, false},
-                                           StateCase{4, "Logging off...", 1, false},
-                                           StateCase{5, "Invalid User", 0, false},
-                                           StateCase{6, "Invalid User", 0, false},
-                                           StateCase{7, "Invalid User", 0, false},
-                                           StateCase{8, "Invalid User", 0, false},
-                                           StateCase{42, "Invalid User", 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    States, RegistrationStateTest,
+    ::testing::Values(
+        StateCase{RegistrationState::NotRegistered, "Logged off...", false, false},
+        StateCase{RegistrationState::Registering, "Registering...", true, false},
+        StateCase{RegistrationState::Registered, "Ready to call...", true, true},
+        StateCase{RegistrationState::Rejected, "Invalid User", false, false},
+        StateCase{RegistrationState::Unregistering, "Logging off...", true, false},
+        StateCase{RegistrationState::Error, "Invalid User", false, false},
+        StateCase{RegistrationState::LoggedOff, "Invalid User", false, false},
+        StateCase{RegistrationState::PresenceLoggedOffLocal, "Invalid User", false, false},
+        StateCase{RegistrationState::PresenceLoggedOffRemote, "Invalid User", false, false},
+        StateCase{static_cast<RegistrationState>(42), "Invalid User", false, false}));
 
-TEST_F(RegistrationTest, RegisteredShowsTheBalanceOfTheUserInTheEdits) {
-    Credentials("alice&co", "p#ss");
-    DeliverRegistration(2);
+TEST_F(RegistrationTest, RegisteredShowsTheBalanceOfTheUserWhoLoggedIn) {
+    HandOver("alice&co", "p#ss");
+    DeliverRegistration(RegistrationState::Registered);
     EXPECT_EQ(platform.journal.Matching("http:"),
               QStringList{"http:http://account.example.net/customer/GetAccountInfo.aspx"
                           "?pin=alice%26co&password=p%23ss"});
@@ -174,7 +178,7 @@ TEST_F(RegistrationTest, RegisteredShowsTheBalanceOfTheUserInTheEdits) {
 TEST_F(RegistrationTest, AnUnreachableAccountServiceSaysSoOnceAndKeepsTheOldBalance) {
     window->SetText(ctl::kBalanceLabel, "Balance:1.00 USD");
     platform.http.answer = {HttpGetResult::Outcome::NoResponse, {}};
-    DeliverRegistration(2);
+    DeliverRegistration(RegistrationState::Registered);
     EXPECT_EQ(Boxes(), QStringList{"box:Error in OpenURL"});
     EXPECT_EQ(Text(ctl::kBalanceLabel), "Balance:1.00 USD");
 }
@@ -182,7 +186,7 @@ TEST_F(RegistrationTest, AnUnreachableAccountServiceSaysSoOnceAndKeepsTheOldBala
 TEST_F(RegistrationTest, RefusalReEnablesTheCredentialEdits) {
     window->SetEnabled(ctl::kUserNameEdit, false);
     window->SetEnabled(ctl::kPasswordEdit, false);
-    DeliverRegistration(3);
+    DeliverRegistration(RegistrationState::Rejected);
     EXPECT_TRUE(window->Control(ctl::kUserNameEdit)->isEnabled());
     EXPECT_TRUE(window->Control(ctl::kPasswordEdit)->isEnabled());
 }
@@ -191,10 +195,10 @@ TEST_F(RegistrationTest, AnUnreadableEventOnlyShowsTheStatusLine) {
     window->SetVisible(ctl::kStatusLabel, false);
     window->SetText(ctl::kStatusLabel, "before");
     Deliver(rtc::EventType::RegistrationStateChange,
-            std::make_shared<FakeRegistrationEvent>(2, 200, false));
+            std::make_shared<FakeRegistrationEvent>(RegistrationState::Registered, 200, false));
     EXPECT_TRUE(Shown(ctl::kStatusLabel));
     EXPECT_EQ(Text(ctl::kStatusLabel), "before");
-    EXPECT_EQ(window->state.isRegistered, 0);
+    EXPECT_FALSE(window->state.isRegistered);
 }
 
 TEST_F(RegistrationTest, RegisteringAgainDisablesTheOldProfileBeforeProvisioningANewOne) {
@@ -217,10 +221,10 @@ TEST_F(RegistrationTest, TheLogoffButtonUnregistersAndBringsBackTheLoginFace) {
     EXPECT_EQ(Text(ctl::kBalanceLabel), " ");
     EXPECT_TRUE(Shown(ctl::kLoginButton));
     EXPECT_FALSE(Shown(ctl::kLogoffButton));
-    DeliverRegistration(4);
-    DeliverRegistration(0);
+    DeliverRegistration(RegistrationState::Unregistering);
+    DeliverRegistration(RegistrationState::NotRegistered);
     EXPECT_EQ(Text(ctl::kStatusLabel), "Logged off...");
-    EXPECT_EQ(window->state.isRegistered, 0);
+    EXPECT_FALSE(window->state.isRegistered);
 }
 
 TEST_F(RegistrationTest, TheLogoffButtonWhileLoggedOutOnlySwapsTheFaces) {

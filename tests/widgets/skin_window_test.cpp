@@ -124,7 +124,7 @@ TEST_F(SkinWindowTest, SlidersStandOnTheirChannelsAndStatusLinesAreWhite) {
 
 TEST_F(SkinWindowTest, DialogsTakeTheirSkinsOutlineOpenCentredAndMoveFromTheirBackground) {
     Window();
-    CLogin login(*window, platform.Services(), window.get());
+    CLogin login(window->state.credentials, platform.Services(), window.get());
     CPhoneBook book(platform.Services(), window.get());
     const struct {
         QDialog* dialog;
@@ -211,7 +211,7 @@ TEST_F(SkinWindowTest, TheMinimiseButtonMinimisesAndRemembersIt) {
     StartedWindow();
     Click(ctl::kMinimiseButton);
     EXPECT_TRUE(window->isMinimized());
-    EXPECT_EQ(window->state.minimisedByButton, 1);
+    EXPECT_TRUE(window->state.minimisedByButton);
     EXPECT_TRUE(window->isVisible());
     window->RestoreWindow();
     EXPECT_FALSE(window->isMinimized());

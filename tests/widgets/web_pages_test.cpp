@@ -48,21 +48,21 @@ TEST_F(WebPagesTest, EachPageOpensInTheBrowserWithTheCredentialsOfTheMoment) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         platform.journal.Clear();
-        window->SetText(ctl::kUserNameEdit, QString::fromUtf8(c.userName));
-        window->SetText(ctl::kPasswordEdit, QString::fromUtf8(c.password));
+        window->state.credentials = {.userName = QString::fromUtf8(c.userName),
+                                     .password = QString::fromUtf8(c.password)};
         c.open();
         EXPECT_EQ(platform.journal.Matching("url:"),
                   QStringList{"url:" + QString::fromLatin1(c.url)});
         EXPECT_TRUE(platform.journal.Matching("box:").isEmpty());
         EXPECT_TRUE(platform.journal.Matching("warning:").isEmpty());
     }
-    EXPECT_EQ(window->state.isRegistered, 0);
+    EXPECT_FALSE(window->state.isRegistered);
 }
 
 TEST_F(WebPagesTest, APageNoBrowserCouldOpenIsReportedWithoutItsAddress) {
     platform.urls.opens = false;
     StartedWindow();
-    window->SetText(ctl::kPasswordEdit, "secret");
+    window->state.credentials.password = "secret";
     window->OnOptionCommand(ctl::kMenuCallHistory);
     const QStringList warnings = platform.journal.Matching("warning:");
     ASSERT_EQ(warnings.size(), 1);
