@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-webengine-dev
   liblinphone-dev libcurl4-gnutls-dev libnss3-dev
   libgtest-dev libgmock-dev
-  sip-tester xvfb xauth python3 iproute2
+  sip-tester xvfb xauth python3 iproute2 clang-format
 )
 
 missing=()

@@ -5,6 +5,6 @@
 // The About box: the application icon, the product name and version, and OK.
 class CAboutDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit CAboutDlg(QWidget* parent);
 };

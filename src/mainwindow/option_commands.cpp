@@ -30,4 +30,6 @@ void CTavroSoftPhoneDlg::OnAudioWizardCommand() {
     }
 }
 
-void CTavroSoftPhoneDlg::OnCallHistoryCommand() { OpenWebPage(context_, WebPage::CallHistory); }
+void CTavroSoftPhoneDlg::OnCallHistoryCommand() {
+    OpenWebPage(context_, WebPage::CallHistory);
+}

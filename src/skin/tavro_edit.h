@@ -5,15 +5,15 @@
 // An edit box on the skin with its own background and text colours.
 class CTavroEdit : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit CTavroEdit(QWidget* parent);
 
     void SetBkColor(const QColor& colour);
     void SetTextColor(const QColor& colour);
 
-signals:
+  signals:
     void focusEntered();
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* event) override;
 };

@@ -7,14 +7,14 @@
 // over it.
 class CTavroLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     CTavroLabel(const QString& text, bool notify, QWidget* parent);
 
     void SetTextColor(const QColor& colour);
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
 };

@@ -5,6 +5,6 @@
 // A level bar: range and position in the engine's own units.
 class CTavroProgressBar : public QProgressBar {
     Q_OBJECT
-public:
+  public:
     explicit CTavroProgressBar(QWidget* parent);
 };

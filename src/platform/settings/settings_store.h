@@ -26,7 +26,7 @@ class ISettingsStore {
 };
 
 // QSettings with organisation "Tavro" and application "SoftPhone"; on Linux the INI file
-// ~/.config/Tavro/SoftPhone.conf, kept readable by its owner only since it may hold a password.
+// ~/.config/Tavro/SoftPhone.ini, kept readable by its owner only since it may hold a password.
 class QSettingsStore : public ISettingsStore {
   public:
     QSettingsStore();
