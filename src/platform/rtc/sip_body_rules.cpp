@@ -8,14 +8,13 @@
 namespace sipgate {
 namespace {
 
-// The boundary a multipart Content-Type names; nullopt for a body of another type, empty when
-// it names none.
-std::optional<std::string_view> MultipartBoundary(const Message& message) {
-    const Header* type = FirstOf(message, Field::ContentType);
-    if (type == nullptr || !StartsWithIgnoringCase(Trimmed(type->value), "multipart/")) {
+// The boundary a multipart Content-Type value names; nullopt for a body of another type, empty
+// when it names none.
+std::optional<std::string_view> BoundaryOf(std::string_view contentType) {
+    if (!StartsWithIgnoringCase(Trimmed(contentType), "multipart/")) {
         return std::nullopt;
     }
-    std::string_view params = type->value;
+    std::string_view params = contentType;
     while (true) {
         const std::size_t semicolon = params.find(';');
         if (semicolon == std::string_view::npos) {
@@ -33,6 +32,11 @@ std::optional<std::string_view> MultipartBoundary(const Message& message) {
             return boundary;
         }
     }
+}
+
+std::optional<std::string_view> MultipartBoundary(const Message& message) {
+    const Header* type = FirstOf(message, Field::ContentType);
+    return type == nullptr ? std::nullopt : BoundaryOf(type->value);
 }
 
 // The parts of `body` between delimiter lines of `boundary`, closed by the last delimiter;
@@ -125,12 +129,31 @@ std::string_view PartBody(std::string_view part) {
     return headerEnd == std::string_view::npos ? part : part.substr(headerEnd + 4);
 }
 
+// Whether `body` of Content-Type `contentType` is multipart other than well-formed parts, down
+// through the parts that are multipart themselves: the engine walks into those too, and meets a
+// null in one without parts. Nesting deeper than a mail reader would show is refused as well.
+bool IsMalformedMultipart(std::string_view contentType, std::string_view body, int depth = 0) {
+    constexpr int kMaxNesting = 4;
+    const std::optional<std::string_view> boundary = BoundaryOf(contentType);
+    if (!boundary) {
+        return false;
+    }
+    const auto parts = MultipartParts(body, *boundary);
+    if (!parts || depth > kMaxNesting) {
+        return true;
+    }
+    return std::any_of(parts->begin(), parts->end(), [depth](std::string_view part) {
+        return IsMalformedMultipart(PartContentType(part), PartBody(part), depth + 1);
+    });
+}
+
 }  // namespace
 
 bool HasMalformedMultipart(std::string_view datagram, const Message& message,
                            std::size_t bodyBytes) {
-    const std::optional<std::string_view> boundary = MultipartBoundary(message);
-    return boundary && !MultipartParts(datagram.substr(message.bodyOffset, bodyBytes), *boundary);
+    const Header* type = FirstOf(message, Field::ContentType);
+    return type != nullptr &&
+           IsMalformedMultipart(type->value, datagram.substr(message.bodyOffset, bodyBytes));
 }
 
 bool HasSessionDescriptionWithoutOrigin(std::string_view datagram, const Message& message,
