@@ -15,8 +15,10 @@ struct SkinButtonPlace {
     QRect rect;
 };
 
+// The wordmark, at the same place on every dialog's display.
+constexpr QRect kDialogLogo(41, 37, 204, 21);
+
 namespace login_skin {
-constexpr QRect kLogo(41, 37, 204, 21);
 constexpr QRect kUserNameCaption(38, 86, 120, 16);
 constexpr QRect kUserNameField(38, 104, 212, 22);
 constexpr QRect kPasswordCaption(38, 134, 120, 16);
@@ -30,7 +32,6 @@ inline constexpr std::array<SkinButtonPlace, 2> kButtons{{
 }  // namespace login_skin
 
 namespace call_history_skin {
-constexpr QRect kLogo(41, 37, 204, 21);
 // The three tab captions, left to right.
 constexpr QRect kDialledTab(30, 68, 76, 20);
 constexpr QRect kReceivedTab(106, 68, 76, 20);
@@ -44,7 +45,6 @@ inline constexpr std::array<SkinButtonPlace, 2> kButtons{{
 }  // namespace call_history_skin
 
 namespace phone_book_skin {
-constexpr QRect kLogo(41, 37, 204, 21);
 constexpr QRect kClosePicture(227, 24, 17, 12);  // where the handset has its close key
 constexpr QRect kNameCaption(30, 66, 120, 16);
 constexpr QRect kNameField(30, 83, 228, 22);

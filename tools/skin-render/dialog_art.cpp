@@ -18,12 +18,12 @@ struct DialogFrame {
 };
 
 // Body, display glass and name: what every dialog skin starts from.
-void DrawDialogShell(QPainter& painter, const DialogFrame& frame, const QRect& logo) {
+void DrawDialogShell(QPainter& painter, const DialogFrame& frame) {
     const QRectF body(3.5, 2.5, frame.size.width() - 7, frame.size.height() - 5);
     DrawBody(painter, body, 36);
     const QRectF glass(18, 16, frame.size.width() - 36, frame.glassBottom - 16);
     DrawScreen(painter, glass, 14);
-    DrawWordmark(painter, logo);
+    DrawWordmark(painter, kDialogLogo);
     DrawDivider(painter, 63, glass.left() + 12, glass.right() - 12);
     if (frame.engravedName) {
         DrawEngravedName(painter, QRectF(body.left(), body.bottom() - 36, body.width(), 20));
@@ -31,12 +31,12 @@ void DrawDialogShell(QPainter& painter, const DialogFrame& frame, const QRect& l
 }
 
 // A dialog skin: the shell, furnished with what the dialog keeps on its display.
-SkinArt DialogSkin(const QString& name, const DialogFrame& frame, const QRect& logo,
+SkinArt DialogSkin(const QString& name, const DialogFrame& frame,
                    const std::function<void(QPainter&)>& furnish) {
     return {name,
             frame.size,
-            [frame, logo, furnish](QPainter& painter) {
-                DrawDialogShell(painter, frame, logo);
+            [frame, furnish](QPainter& painter) {
+                DrawDialogShell(painter, frame);
                 furnish(painter);
             },
             {}};
@@ -79,11 +79,10 @@ FaceArt CallButtonFace(const SkinButtonPlace& place) {
 SkinArt LoginArt() {
     using namespace login_skin;
     const DialogFrame frame{QSize(kDialogWidth, 329), 212, true};
-    SkinArt skin =
-        DialogSkin(PictureName(SkinPicture::LoginDialog), frame, kLogo, [](QPainter& painter) {
-            DrawFieldWell(painter, kUserNameField);
-            DrawFieldWell(painter, kPasswordField);
-        });
+    SkinArt skin = DialogSkin(PictureName(SkinPicture::LoginDialog), frame, [](QPainter& painter) {
+        DrawFieldWell(painter, kUserNameField);
+        DrawFieldWell(painter, kPasswordField);
+    });
     skin.faces.push_back(TextButtonFace(kButtons[0], QStringLiteral("Login"), LoginKeyColours()));
     skin.faces.push_back(TextButtonFace(kButtons[1], QStringLiteral("Exit"), FunctionKeyColours()));
     return skin;
@@ -104,11 +103,11 @@ void DrawTabStrip(QPainter& painter) {
 SkinArt CallHistoryArt() {
     using namespace call_history_skin;
     const DialogFrame frame{QSize(kDialogWidth, 468), 406, false};
-    SkinArt skin = DialogSkin(PictureName(SkinPicture::CallHistoryDialog), frame, kLogo,
-                              [](QPainter& painter) {
-                                  DrawTabStrip(painter);
-                                  DrawRecess(painter, QRectF(kList).adjusted(-2, -2, 2, 2), 5);
-                              });
+    SkinArt skin =
+        DialogSkin(PictureName(SkinPicture::CallHistoryDialog), frame, [](QPainter& painter) {
+            DrawTabStrip(painter);
+            DrawRecess(painter, QRectF(kList).adjusted(-2, -2, 2, 2), 5);
+        });
     skin.faces.push_back(
         TextButtonFace(kButtons[0], QStringLiteral("Close"), FunctionKeyColours()));
     skin.faces.push_back(
@@ -120,7 +119,7 @@ SkinArt PhoneBookArt() {
     using namespace phone_book_skin;
     const DialogFrame frame{QSize(kDialogWidth, 468), 406, false};
     SkinArt skin =
-        DialogSkin(PictureName(SkinPicture::PhoneBookDialog), frame, kLogo, [](QPainter& painter) {
+        DialogSkin(PictureName(SkinPicture::PhoneBookDialog), frame, [](QPainter& painter) {
             DrawFieldWell(painter, kNameField);
             DrawFieldWell(painter, kNumberField);
             DrawRecess(painter, QRectF(kList).adjusted(-2, -2, 2, 2), 5);
