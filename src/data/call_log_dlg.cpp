@@ -22,7 +22,7 @@ const QColor kShownTabColour(255, 0, 0);
 }  // namespace
 
 CCallLog::CCallLog(const DialerContext& context, QWidget* parent)
-    : CSkinnedDialog(res::kCallLogSkin, kCallLogSkinSize, parent), context_(context) {
+    : CSkinnedDialog(SkinPicture::CallHistoryDialog, kCallLogSkinSize, parent), context_(context) {
     setWindowTitle(QStringLiteral("Call History"));
     AddListAndTab(CallLog::Dialled, {history_ctl::kDialledList, history_ctl::kDialledTab,
                                      QStringLiteral("Dialed"), call_history_skin::kDialledTab});

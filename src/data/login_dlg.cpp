@@ -35,7 +35,7 @@ CTavroLabel* AddCaption(QWidget* parent, int controlId, const QString& text) {
 }  // namespace
 
 CLogin::CLogin(Credentials& handedOver, const PlatformServices& services, QWidget* parent)
-    : CSkinnedDialog(res::kLoginSkin, kLoginSkinSize, parent),
+    : CSkinnedDialog(SkinPicture::LoginDialog, kLoginSkinSize, parent),
       handedOver_(handedOver),
       settings_(*services.settings),
       messages_(*services.messages),

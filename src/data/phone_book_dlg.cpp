@@ -42,7 +42,7 @@ CTavroEdit* AddBox(QWidget* parent, int controlId, const QRect& place) {
 }  // namespace
 
 CPhoneBook::CPhoneBook(const PlatformServices& services, QWidget* parent)
-    : CSkinnedDialog(res::kPhoneBookSkin, kPhoneBookSkinSize, parent),
+    : CSkinnedDialog(SkinPicture::PhoneBookDialog, kPhoneBookSkinSize, parent),
       dataDirectory_(services.dataDirectory),
       messages_(*services.messages) {
     setWindowTitle(QStringLiteral("Phone Book"));
@@ -79,7 +79,7 @@ void CPhoneBook::AddControls() {
     closePicture->setGeometry(phone_book_skin::kClosePicture);
     closePicture->setAlignment(Qt::AlignCenter);
     closePicture->SetTextColor(Qt::white);
-    const QImage cross = LoadSkinBitmap(phonebook_ctl::kClosePicture);
+    const QImage cross = LoadSkinPicture(SkinPicture::PhoneBookClose);
     if (!cross.isNull()) {
         closePicture->setPixmap(QPixmap::fromImage(cross));
     }

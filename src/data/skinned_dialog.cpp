@@ -10,9 +10,9 @@
 #include "skin/skin_resources.h"
 #include "skin/skinned_window.h"
 
-CSkinnedDialog::CSkinnedDialog(int skinId, const QSize& skinSize, QWidget* parent)
+CSkinnedDialog::CSkinnedDialog(SkinPicture skin, const QSize& skinSize, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      skin_(LoadSkinBitmap(skinId)),
+      skin_(LoadSkinPicture(skin)),
       shape_(new SkinnedWindow(*this, skin_)) {
     setFixedSize(skinSize);
 }
@@ -36,7 +36,7 @@ void CSkinnedDialog::mousePressEvent(QMouseEvent* event) {
 
 QPushButton* CSkinnedDialog::AddSkinButton(const SkinButtonPlace& place, int controlId) {
     const QString caption = QString::fromLatin1(place.caption);
-    auto* button = new CBitmapButton(caption, this);
+    auto* button = new CBitmapButton(caption, place.face, this);
     button->setObjectName(QString::number(controlId));
     button->setProperty("caption", caption);
     button->setGeometry(place.rect);

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QSize>
 
+#include "skin/picture_names.h"
+
 class QPushButton;
 class SkinnedWindow;
 struct SkinButtonPlace;
@@ -14,7 +16,7 @@ struct SkinButtonPlace;
 class CSkinnedDialog : public QDialog {
     Q_OBJECT
   public:
-    CSkinnedDialog(int skinId, const QSize& skinSize, QWidget* parent);
+    CSkinnedDialog(SkinPicture skin, const QSize& skinSize, QWidget* parent);
 
   public slots:
     void reject() override;
@@ -23,8 +25,8 @@ class CSkinnedDialog : public QDialog {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-    // A bitmap button at its place on the skin, named by its control id, showing the faces
-    // named by its caption. It takes no keyboard focus, so Enter and Space stay with the
+    // A bitmap button at its place on the skin, named by its control id, wearing the place's
+    // faces. It takes no keyboard focus, so Enter and Space stay with the
     // dialog's fields.
     QPushButton* AddSkinButton(const SkinButtonPlace& place, int controlId);
 

@@ -31,7 +31,9 @@ CTavroLabel* CreateLabel(const ControlSpec& entry, bool notify, QWidget* parent)
 // A background picture: drawn under everything, it lets every click through to the window.
 QLabel* CreatePicture(const ControlSpec& entry, QWidget* parent) {
     auto* picture = new QLabel(parent);
-    picture->setPixmap(QPixmap::fromImage(LoadSkinBitmap(PictureBitmapOf(entry.id))));
+    if (const std::optional<SkinPicture> shown = PictureOf(entry.id)) {
+        picture->setPixmap(QPixmap::fromImage(LoadSkinPicture(*shown)));
+    }
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     return picture;
 }
@@ -56,7 +58,7 @@ QWidget* CreateWidget(const ControlSpec& entry, QWidget* parent) {
         }
         case ControlKind::BitmapButton:
             // Its faces come later, in the window's own order.
-            return new CBitmapButton(entry.caption, parent);
+            return new CBitmapButton(entry.caption, ButtonFaceOf(entry.id), parent);
         case ControlKind::PlainButton: {
             auto* button = new QPushButton(PlainFace(entry.caption), parent);
             button->setAutoDefault(false);
@@ -64,7 +66,7 @@ QWidget* CreateWidget(const ControlSpec& entry, QWidget* parent) {
             return button;
         }
         case ControlKind::Slider:
-            return new CBitmapSlider(entry.id, parent);
+            return new CBitmapSlider(parent);
         case ControlKind::LevelBar:
             return new CTavroProgressBar(parent);
         case ControlKind::Browser:

@@ -89,20 +89,12 @@ constexpr int kFlashTimerId = 3004;
 
 // Posted window messages.
 constexpr int kWmRtcEvent = 1124;
-constexpr int kWmSliderPositionChanging = 0x28D1;
-constexpr int kWmSliderPositionChanged = 0x28D2;
 
 }  // namespace ctl
 
 // Resource ids and names.
 namespace res {
 constexpr int kAppIcon = 128;
-constexpr int kMainSkin = 355;
-constexpr int kUpperBackground = 387;
-constexpr int kLowerBackground = 386;
-constexpr int kLoginSkin = 329;
-constexpr int kCallLogSkin = 332;
-constexpr int kPhoneBookSkin = 331;
 constexpr int kOptionMenu = 378;
 constexpr int kAboutString = 101;
 constexpr int kAboutTemplate = 100;

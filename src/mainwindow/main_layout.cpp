@@ -1,5 +1,7 @@
 #include "mainwindow/main_layout.h"
 
+#include <map>
+
 #include "mainwindow/control_ids.h"
 
 namespace {
@@ -171,15 +173,51 @@ const std::vector<int>& BitmapButtonLoadOrder() {
     return order;
 }
 
-int PictureBitmapOf(int controlId) {
+std::optional<SkinPicture> PictureOf(int controlId) {
     switch (controlId) {
         case ctl::kUpperBackground:
-            return res::kUpperBackground;
+            return SkinPicture::HandsetTop;
         case ctl::kLowerBackground:
-            return res::kLowerBackground;
+            return SkinPicture::HandsetBottom;
         default:
-            return 0;
+            return std::nullopt;
     }
+}
+
+std::optional<ButtonFace> ButtonFaceOf(int controlId) {
+    using namespace ctl;
+    using F = ButtonFace;
+    static const std::map<int, ButtonFace> faces = {
+        {kMinimiseButton, F::HandsetMinimise},
+        {kCloseButton, F::HandsetClose},
+        {kAccountPageButton, F::HandsetAccount},
+        {kRechargeButton, F::HandsetRecharge},
+        {kRatesButton, F::HandsetRates},
+        {kOptionButton, F::HandsetOption},
+        {kClearButton, F::HandsetClear},
+        {kRedialButton, F::HandsetRedial},
+        {kLoginButton, F::HandsetLogin},
+        {kLogoffButton, F::HandsetLogoff},
+        {kPickupButton, F::HandsetPickup},
+        {kHangupButton, F::HandsetHangupLoggedOut},
+        {kHangupLoggedInButton, F::HandsetHangupLoggedIn},
+        {kKeyOne, F::HandsetKey1},
+        {kKeyTwo, F::HandsetKey2},
+        {kKeyThree, F::HandsetKey3},
+        {kKeyFour, F::HandsetKey4},
+        {kKeyFive, F::HandsetKey5},
+        {kKeySix, F::HandsetKey6},
+        {kKeySeven, F::HandsetKey7},
+        {kKeyEight, F::HandsetKey8},
+        {kKeyNine, F::HandsetKey9},
+        {kKeyStar, F::HandsetKeyStar},
+        {kKeyZero, F::HandsetKey0},
+        {kKeyPound, F::HandsetKeyPound},
+        {kFeedbackButton, F::HandsetFeedback},
+        {kLogOffCommandButton, F::HandsetSmallLogoff},
+    };
+    const auto found = faces.find(controlId);
+    return found == faces.end() ? std::nullopt : std::optional(found->second);
 }
 
 bool HasWhiteText(int controlId) {
@@ -190,8 +228,8 @@ bool HasWhiteText(int controlId) {
 
 const std::vector<SliderSpec>& MainWindowSliders() {
     static const std::vector<SliderSpec> sliders = {
-        {ctl::kMicSlider, 320, 1042},
-        {ctl::kSpeakerSlider, 319, 1043},
+        {ctl::kMicSlider, SkinPicture::MicrophoneThumb, SkinPicture::MicrophoneChannel},
+        {ctl::kSpeakerSlider, SkinPicture::SpeakerThumb, SkinPicture::SpeakerChannel},
     };
     return sliders;
 }

@@ -2,7 +2,10 @@
 
 #include <QRect>
 #include <QString>
+#include <optional>
 #include <vector>
+
+#include "skin/picture_names.h"
 
 // The controls of the main window as data: what each is, where it sits and what it says.
 enum class ControlKind {
@@ -11,7 +14,7 @@ enum class ControlKind {
     Edit,          // skinned edit
     CentredEdit,   // skinned edit with its text centred
     PasswordEdit,  // skinned edit with hidden text
-    BitmapButton,  // owner-drawn button whose faces are named after its caption
+    BitmapButton,  // owner-drawn button drawn by its faces (ButtonFaceOf)
     PlainButton,   // button without faces
     Slider,        // bitmap slider
     LevelBar,      // skinned level bar, hidden
@@ -22,7 +25,7 @@ enum class ControlKind {
 struct ControlSpec {
     int id;
     ControlKind kind;
-    QString caption;  // template caption (button captions name their bitmaps)
+    QString caption;  // template caption
     QRect rect;       // pixels, in the window's client area
     bool visible;
 };
@@ -44,8 +47,11 @@ const std::vector<ToolTipSpec>& MainWindowToolTips();
 // The bitmap buttons in the order their faces are loaded (one of them twice).
 const std::vector<int>& BitmapButtonLoadOrder();
 
-// The picture a background picture control shows; 0 for any other control.
-int PictureBitmapOf(int controlId);
+// The picture a background picture control shows; nothing for any other control.
+std::optional<SkinPicture> PictureOf(int controlId);
+
+// The faces a bitmap button wears; nothing for a control without faces.
+std::optional<ButtonFace> ButtonFaceOf(int controlId);
 
 // The status lines stand on the handset's dark screen in white; every other label is black.
 bool HasWhiteText(int controlId);
@@ -53,8 +59,8 @@ bool HasWhiteText(int controlId);
 // A volume slider and its pictures, in the order the sliders are set up.
 struct SliderSpec {
     int id;
-    int thumbBitmap;
-    int channelBitmap;
+    SkinPicture thumb;
+    SkinPicture channel;
 };
 const std::vector<SliderSpec>& MainWindowSliders();
 

@@ -1,20 +1,26 @@
 // The volume sliders of the main window set the engine's volumes as they move.
 #include "audio/volume_rules.h"
+#include "mainwindow/main_layout.h"
 #include "mainwindow/tavro_softphone_dlg.h"
 #include "skin/bitmap_slider.h"
-#include "skin/slider_messages.h"
 
-bool CTavroSoftPhoneDlg::HandleSliderMessage(QEvent* event) {
-    if (!SliderPositionMessage::IsSliderMessage(*event)) {
-        return false;
+void CTavroSoftPhoneDlg::ConnectVolumeSliders() {
+    for (const SliderSpec& entry : MainWindowSliders()) {
+        auto* slider = ControlAs<CBitmapSlider>(entry.id);
+        const auto setVolume = [this, id = entry.id](int position) {
+            SetVolumeFromSlider(id, position);
+        };
+        // Queued: the volume is set once the slider is done with the mouse or key that moved it.
+        connect(slider, &CBitmapSlider::positionChanging, this, setVolume, Qt::QueuedConnection);
+        connect(slider, &CBitmapSlider::positionChanged, this, setVolume, Qt::QueuedConnection);
     }
-    const auto* message = static_cast<const SliderPositionMessage*>(event);
-    const std::optional<rtc::AudioDevice> device = DeviceOfSlider(message->SliderId());
-    const auto* slider = ControlAs<CBitmapSlider>(message->SliderId());
+}
+
+void CTavroSoftPhoneDlg::SetVolumeFromSlider(int sliderId, int position) {
+    const std::optional<rtc::AudioDevice> device = DeviceOfSlider(sliderId);
+    const auto* slider = ControlAs<CBitmapSlider>(sliderId);
     if (device && slider && state.rtcClient) {
-        state.rtcClient->put_Volume(
-            *device, VolumeForSliderPosition(message->Position(), slider->IsVertical(),
-                                             slider->GetRangeMax()));
+        state.rtcClient->put_Volume(*device, VolumeForSliderPosition(position, slider->IsVertical(),
+                                                                     slider->GetRangeMax()));
     }
-    return true;
 }

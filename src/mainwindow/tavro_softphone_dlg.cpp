@@ -59,10 +59,11 @@ CTavroSoftPhoneDlg::CTavroSoftPhoneDlg(const PlatformServices& services, QWidget
     setWindowTitle(AppIdentity::kWindowTitle);
     setFixedSize(kMainWindowWidth, kMainWindowHeight);
     CreateControls();
-    skin_ = new SkinnedWindow(*this, LoadSkinBitmap(res::kMainSkin));
+    skin_ = new SkinnedWindow(*this, LoadSkinPicture(SkinPicture::Handset));
     ConnectWindowCommands();
     ConnectCommands();
     ConnectWebCommands();
+    ConnectVolumeSliders();
     qApp->installEventFilter(this);
 }
 
@@ -204,8 +205,8 @@ void CTavroSoftPhoneDlg::SetUpSliders() {
     for (const SliderSpec& entry : MainWindowSliders()) {
         if (auto* slider = ControlAs<CBitmapSlider>(entry.id)) {
             slider->ShowFocusRectangle(false);
-            slider->LoadThumbBitmap(entry.thumbBitmap);
-            slider->LoadChannelBitmap(entry.channelBitmap);
+            slider->LoadThumbPicture(entry.thumb);
+            slider->LoadChannelPicture(entry.channel);
             slider->SetRange(0, 65535);
         }
     }
@@ -307,9 +308,6 @@ void CTavroSoftPhoneDlg::ShowWindowMenu(const QPoint& globalPosition) {
 bool CTavroSoftPhoneDlg::event(QEvent* event) {
     if (event->type() == RtcEventMessage::kType) {
         HandleRtcEventMessage(event);
-        return true;
-    }
-    if (HandleSliderMessage(event)) {
         return true;
     }
     return QDialog::event(event);

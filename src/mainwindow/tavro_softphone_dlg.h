@@ -136,8 +136,9 @@ class CTavroSoftPhoneDlg : public QDialog, public IDialerView {
     void QueryBalance();
     // The links and buttons that open the provider's web pages.
     void ConnectWebCommands();
-    // A volume slider's position message becomes the engine's volume; false for other events.
-    bool HandleSliderMessage(QEvent* event);
+    // Every move of a volume slider becomes the engine's volume.
+    void ConnectVolumeSliders();
+    void SetVolumeFromSlider(int sliderId, int position);
 
     PlatformServices services_;
     DialerContext context_;

@@ -12,14 +12,11 @@ QString SpokenName(const QString& caption) {
                                                                           : caption;
 }
 
-QPixmap Face(const QString& caption, QChar state) {
-    return QPixmap::fromImage(LoadNamedBitmap(caption + state));
-}
-
 }  // namespace
 
-CBitmapButton::CBitmapButton(const QString& caption, QWidget* parent)
-    : QPushButton(caption, parent) {
+CBitmapButton::CBitmapButton(const QString& caption, std::optional<ButtonFace> face,
+                             QWidget* parent)
+    : QPushButton(caption, parent), face_(face) {
     // Its faces cover it whole; the skin around it is the parent's.
     setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(SpokenName(caption));
@@ -28,11 +25,8 @@ CBitmapButton::CBitmapButton(const QString& caption, QWidget* parent)
 }
 
 bool CBitmapButton::AutoLoad() {
-    faceName_ = text();
-    up_ = Face(faceName_, u'U');
+    up_ = face_ ? QPixmap::fromImage(LoadButtonFace(*face_, FaceState::Up)) : QPixmap();
     down_.reset();
-    focused_.reset();
-    disabled_.reset();
     if (up_.isNull()) {
         return false;
     }
@@ -41,25 +35,17 @@ bool CBitmapButton::AutoLoad() {
     return true;
 }
 
-const QPixmap& CBitmapButton::LazyFace(std::optional<QPixmap>& face, QChar state) const {
-    if (!face) {
-        face = Face(faceName_, state);
-    }
-    return *face;
-}
-
 QPixmap CBitmapButton::CurrentFace() const {
     if (up_.isNull()) {
         return {};
     }
-    if (isDown() && !LazyFace(down_, u'D').isNull()) {
-        return *down_;
-    }
-    if (hasFocus() && !LazyFace(focused_, u'F').isNull()) {
-        return *focused_;
-    }
-    if (!isEnabled() && !LazyFace(disabled_, u'X').isNull()) {
-        return *disabled_;
+    if (isDown()) {
+        if (!down_) {
+            down_ = QPixmap::fromImage(LoadButtonFace(*face_, FaceState::Down));
+        }
+        if (!down_->isNull()) {
+            return *down_;
+        }
     }
     return up_;
 }

@@ -4,18 +4,20 @@
 #include <QPushButton>
 #include <optional>
 
-// A button drawn only by its faces, the pictures named after its caption followed by "U" (up),
-// "D" (pressed), "F" (focused) and "X" (disabled); names compare without regard to case. Until
-// its faces are loaded, and for good when it has no up face, it draws nothing. It keeps its
-// caption as its text, which is never drawn. The faces other than the up face are read the first
-// time they are drawn: most buttons are never pressed or disabled in a session.
+#include "skin/picture_names.h"
+
+// A button drawn only by its faces: the up face, and the pressed face while it is held down
+// where the skin has one. Until its faces are loaded, and for good when it has none, it draws
+// nothing. It keeps its caption as its text, which is never drawn. The pressed face is read the
+// first time it is drawn: most buttons are never pressed in a session.
 class CBitmapButton : public QPushButton {
     Q_OBJECT
   public:
-    CBitmapButton(const QString& caption, QWidget* parent);
+    // A button without a face (nullopt) stays without one.
+    CBitmapButton(const QString& caption, std::optional<ButtonFace> face, QWidget* parent);
 
-    // Loads the faces named after the caption and takes the size of the up face. Without an up
-    // face the button keeps its size and stays without a face; false then.
+    // Loads the up face and takes its size. Without an up face the button keeps its size and
+    // stays without a face; false then.
     bool AutoLoad();
 
     bool HasFace() const { return !up_.isNull(); }
@@ -26,12 +28,7 @@ class CBitmapButton : public QPushButton {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    // A face read on first use; null when the skin has none.
-    const QPixmap& LazyFace(std::optional<QPixmap>& face, QChar state) const;
-
-    QString faceName_;
+    const std::optional<ButtonFace> face_;
     QPixmap up_;
-    mutable std::optional<QPixmap> down_;
-    mutable std::optional<QPixmap> focused_;
-    mutable std::optional<QPixmap> disabled_;
+    mutable std::optional<QPixmap> down_;  // read on first use; null when the skin has none
 };

@@ -1,6 +1,5 @@
 #include "skin/bitmap_slider.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,9 +7,7 @@
 #include <optional>
 
 #include "skin/key_colour.h"
-#include "skin/mem_dc.h"
 #include "skin/skin_resources.h"
-#include "skin/slider_messages.h"
 
 namespace {
 
@@ -37,32 +34,29 @@ std::optional<SliderKey> NavigationKey(int qtKey) {
 
 }  // namespace
 
-CBitmapSlider::CBitmapSlider(int controlId, QWidget* parent)
-    : QWidget(parent), controlId_(controlId) {
+CBitmapSlider::CBitmapSlider(QWidget* parent) : QWidget(parent) {
     // The parent's skin is painted under the control; the control draws only its pictures.
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void CBitmapSlider::LoadThumbBitmap(int bitmapId) {
-    thumb_ = QImage();
-    const QImage picture = LoadSkinBitmap(bitmapId);
-    if (picture.isNull()) {
+void CBitmapSlider::LoadThumbPicture(SkinPicture picture) {
+    const QImage loaded = LoadSkinPicture(picture);
+    thumb_ = WithKeyColourTransparent(loaded);
+    if (loaded.isNull()) {
         return;
     }
-    thumb_ = WithKeyColourTransparent(picture);
-    thumbSize_ = picture.size();
+    thumbSize_ = loaded.size();
     thumbLoaded_ = true;
 }
 
-void CBitmapSlider::LoadChannelBitmap(int bitmapId) {
-    channel_ = QImage();
-    const QImage picture = LoadSkinBitmap(bitmapId);
-    if (picture.isNull()) {
+void CBitmapSlider::LoadChannelPicture(SkinPicture picture) {
+    const QImage loaded = LoadSkinPicture(picture);
+    channel_ = WithKeyColourTransparent(loaded);
+    if (loaded.isNull()) {
         return;
     }
-    channel_ = WithKeyColourTransparent(picture);
-    channelSize_ = picture.size();
+    channelSize_ = loaded.size();
     resize(channelSize_);
     channelLoaded_ = true;
 }
@@ -109,9 +103,7 @@ QPoint CBitmapSlider::ThumbTopLeft() const {
 }
 
 void CBitmapSlider::paintEvent(QPaintEvent*) {
-    QPainter target(this);
-    CMemDC memDC(target, rect());
-    QPainter& painter = memDC.Painter();
+    QPainter painter(this);
     if (channelLoaded_) {
         painter.drawImage(0, 0, channel_);
     }
@@ -153,7 +145,7 @@ void CBitmapSlider::mouseReleaseEvent(QMouseEvent* event) {
     }
     buttonDown_ = false;
     update();
-    Post(SliderPositionMessage::kChanged);
+    emit positionChanged(position_);
 }
 
 void CBitmapSlider::DragTo(int pixel) {
@@ -161,10 +153,10 @@ void CBitmapSlider::DragTo(int pixel) {
     if (centre == ThumbPixel()) {
         return;
     }
-    // Posted at every new pixel, even where the pixel maps to the position already held.
+    // Told at every new pixel, even where the pixel maps to the position already held.
     position_ = ClampPosition(range_, PixelToPosition(Axis(), range_, centre));
     update();
-    Post(SliderPositionMessage::kChanging);
+    emit positionChanging(position_);
 }
 
 void CBitmapSlider::keyPressEvent(QKeyEvent* event) {
@@ -174,7 +166,7 @@ void CBitmapSlider::keyPressEvent(QKeyEvent* event) {
         return;
     }
     SetPos(PositionForKey(*key, position_, range_, pageSize_));
-    Post(SliderPositionMessage::kChanged);
+    emit positionChanged(position_);
 }
 
 void CBitmapSlider::focusInEvent(QFocusEvent* event) {
@@ -185,10 +177,4 @@ void CBitmapSlider::focusInEvent(QFocusEvent* event) {
 void CBitmapSlider::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     update();
-}
-
-void CBitmapSlider::Post(QEvent::Type type) const {
-    if (QWidget* parent = parentWidget()) {
-        QCoreApplication::postEvent(parent, new SliderPositionMessage(type, controlId_, position_));
-    }
 }

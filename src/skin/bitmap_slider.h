@@ -1,28 +1,27 @@
 #pragma once
 
-#include <QEvent>
 #include <QImage>
 #include <QWidget>
 
+#include "skin/picture_names.h"
 #include "skin/slider_geometry.h"
 
 // A slider drawn entirely from two pictures, a channel and a thumb, each see-through where it has
-// its key colour (its top-left pixel), so the skin shows around them. It tells its parent of
-// every change with a posted SliderPositionMessage: "changing" while the thumb is dragged from
-// pixel to pixel, "changed" on every release of the left button and after every navigation key.
-// Setting the position from code posts nothing.
+// its key colour (its top-left pixel), so the skin shows around them. It tells of every change
+// the user makes: positionChanging while the thumb is dragged from pixel to pixel,
+// positionChanged on every release of the left button and after every navigation key. Setting
+// the position from code tells nothing. Both are emitted while the slider is still handling the
+// mouse or key that caused them: a receiver that must act after it connects queued.
 class CBitmapSlider : public QWidget {
     Q_OBJECT
   public:
-    CBitmapSlider(int controlId, QWidget* parent);
+    explicit CBitmapSlider(QWidget* parent);
 
-    int ControlId() const { return controlId_; }
-
-    // The thumb's picture and size. A picture that cannot be loaded only takes the old one away.
-    void LoadThumbBitmap(int bitmapId);
-    // The channel's picture; the control takes its size. A picture that cannot be loaded only
+    // The thumb's picture and size. A picture the skin does not have only takes the old one away.
+    void LoadThumbPicture(SkinPicture picture);
+    // The channel's picture; the control takes its size. A picture the skin does not have only
     // takes the old one away.
-    void LoadChannelBitmap(int bitmapId);
+    void LoadChannelPicture(SkinPicture picture);
 
     // Stores the range as given (the position is not clamped to it) and repaints.
     void SetRange(int minimum, int maximum);
@@ -40,6 +39,10 @@ class CBitmapSlider : public QWidget {
     // Where the thumb's top-left corner is drawn for the current position.
     QPoint ThumbTopLeft() const;
 
+  signals:
+    void positionChanging(int position);
+    void positionChanged(int position);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -54,9 +57,7 @@ class CBitmapSlider : public QWidget {
     int AlongAxis(const QPoint& point) const;
     int ThumbPixel() const;
     void DragTo(int pixel);
-    void Post(QEvent::Type type) const;
 
-    const int controlId_;
     bool vertical_ = false;
     SliderRange range_{0, 100};
     int position_ = 0;

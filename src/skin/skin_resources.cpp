@@ -18,22 +18,18 @@ QImage LoadPicture(const QString& path) {
     return reader.read();
 }
 
-// Picture files are stored under their upper-case names.
 QString PicturePath(const QString& name) {
-    return QStringLiteral(":/skin/%1.png").arg(name.toUpper());
+    return QStringLiteral(":/skin/%1.png").arg(name);
 }
 
 }  // namespace
 
-QImage LoadSkinBitmap(int id) {
-    return LoadPicture(PicturePath(QString::number(id)));
+QImage LoadSkinPicture(SkinPicture picture) {
+    return LoadPicture(PicturePath(PictureName(picture)));
 }
 
-QImage LoadNamedBitmap(const QString& name) {
-    if (name.isEmpty() || name.contains(u'/')) {
-        return {};
-    }
-    return LoadPicture(PicturePath(name));
+QImage LoadButtonFace(ButtonFace face, FaceState state) {
+    return LoadPicture(PicturePath(FaceName(face, state)));
 }
 
 QIcon LoadApplicationIcon() {

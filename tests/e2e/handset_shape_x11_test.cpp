@@ -38,7 +38,7 @@ struct ShapeMismatch {
 };
 
 ShapeMismatch CompareScreenWithSkin(QWidget& window) {
-    const QImage skin = LoadSkinBitmap(355);
+    const QImage skin = LoadSkinPicture(SkinPicture::Handset);
     const QRegion outline = SkinRegion(skin);
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const QImage drawn = window.grab().toImage().convertToFormat(QImage::Format_RGB32);

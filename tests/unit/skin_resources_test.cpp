@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDir>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSize>
 #include <ostream>
 
+#include "mainwindow/control_ids.h"
 #include "mainwindow/main_layout.h"
 #include "skin/dialog_skin_layout.h"
 #include "skin/skin_resources.h"
@@ -43,13 +47,13 @@ double MeanLightness(const QImage& picture) {
 // A bitmap button takes the size of its up face, so the face must be drawn at exactly the size of
 // the place the window keeps for it; the pressed face must match it and look pushed in. Faces are
 // opaque, so a pixel of the window's key colour would show as a pink dot.
-void ExpectFacesFit(const QString& caption, const QRect& place, bool hasPressedFace) {
-    SCOPED_TRACE(caption.toStdString());
-    const QImage up = LoadNamedBitmap(caption + 'U');
+void ExpectFacesFit(ButtonFace face, const QRect& place, bool hasPressedFace) {
+    SCOPED_TRACE(FaceName(face, FaceState::Up).toStdString());
+    const QImage up = LoadButtonFace(face, FaceState::Up);
     ASSERT_FALSE(up.isNull());
     EXPECT_EQ(up.size(), place.size());
     EXPECT_FALSE(ContainsColour(up, kSkinKey));
-    const QImage down = LoadNamedBitmap(caption + 'D');
+    const QImage down = LoadButtonFace(face, FaceState::Down);
     if (!hasPressedFace) {
         EXPECT_TRUE(down.isNull());
         return;
@@ -60,40 +64,47 @@ void ExpectFacesFit(const QString& caption, const QRect& place, bool hasPressedF
     EXPECT_LT(MeanLightness(down), MeanLightness(up));
 }
 
+using P = SkinPicture;
+
 TEST(SkinPictures, HaveTheSizesTheirWindowsAndControlsTake) {
     const struct {
-        int id;
+        SkinPicture picture;
         QSize size;
     } cases[] = {
-        {355, {288, 547}}, {387, {288, 440}}, {386, {288, 108}}, {329, {288, 329}},
-        {332, {288, 468}}, {331, {288, 468}}, {350, {17, 12}},   {1042, {84, 9}},
-        {1043, {84, 9}},   {319, {5, 9}},     {320, {5, 9}},
+        {P::Handset, {288, 547}},           {P::HandsetTop, {288, 440}},
+        {P::HandsetBottom, {288, 108}},     {P::LoginDialog, {288, 329}},
+        {P::CallHistoryDialog, {288, 468}}, {P::PhoneBookDialog, {288, 468}},
+        {P::PhoneBookClose, {17, 12}},      {P::MicrophoneChannel, {84, 9}},
+        {P::SpeakerChannel, {84, 9}},       {P::MicrophoneThumb, {5, 9}},
+        {P::SpeakerThumb, {5, 9}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.id);
-        EXPECT_EQ(LoadSkinBitmap(c.id).size(), c.size);
+        SCOPED_TRACE(PictureName(c.picture).toStdString());
+        EXPECT_EQ(LoadSkinPicture(c.picture).size(), c.size);
     }
 }
 
 TEST(SkinPictures, StartWithTheirKeyColour) {
-    for (const int skin : {355, 329, 332, 331}) {
-        SCOPED_TRACE(skin);
-        EXPECT_EQ(LoadSkinBitmap(skin).pixel(0, 0), kSkinKey | 0xff000000u);
+    for (const SkinPicture skin :
+         {P::Handset, P::LoginDialog, P::CallHistoryDialog, P::PhoneBookDialog}) {
+        SCOPED_TRACE(PictureName(skin).toStdString());
+        EXPECT_EQ(LoadSkinPicture(skin).pixel(0, 0), kSkinKey | 0xff000000u);
     }
-    for (const int slider : {319, 320, 1042, 1043}) {
-        SCOPED_TRACE(slider);
-        EXPECT_EQ(LoadSkinBitmap(slider).pixel(0, 0), kSliderKey | 0xff000000u);
+    for (const SkinPicture slider :
+         {P::MicrophoneChannel, P::MicrophoneThumb, P::SpeakerChannel, P::SpeakerThumb}) {
+        SCOPED_TRACE(PictureName(slider).toStdString());
+        EXPECT_EQ(LoadSkinPicture(slider).pixel(0, 0), kSliderKey | 0xff000000u);
     }
 }
 
 TEST(SkinPictures, BackgroundsAreTheHandsetsOwnRows) {
-    const QImage handset = LoadSkinBitmap(355);
-    EXPECT_TRUE(LoadSkinBitmap(387) == handset.copy(0, 0, 288, 440));
-    EXPECT_TRUE(LoadSkinBitmap(386) == handset.copy(0, 439, 288, 108));
+    const QImage handset = LoadSkinPicture(P::Handset);
+    EXPECT_TRUE(LoadSkinPicture(P::HandsetTop) == handset.copy(0, 0, 288, 440));
+    EXPECT_TRUE(LoadSkinPicture(P::HandsetBottom) == handset.copy(0, 439, 288, 108));
 }
 
 TEST(SkinPictures, EveryControlOnTheHandsetLiesInsideItsOutline) {
-    const QImage handset = LoadSkinBitmap(355);
+    const QImage handset = LoadSkinPicture(P::Handset);
     for (const ControlSpec& control : MainWindowControls()) {
         // The background pictures are the whole skin, outside included.
         if (control.kind == ControlKind::Picture || !control.rect.intersects(handset.rect())) {
@@ -110,9 +121,12 @@ TEST(ButtonFaces, EveryHandsetButtonHasFacesOfItsControlsSize) {
         if (control.kind != ControlKind::BitmapButton || control.rect.left() >= kMainWindowWidth) {
             continue;
         }
-        const bool windowKey = control.caption == QStringLiteral("cmdMinimize") ||
-                               control.caption == QStringLiteral("cmdCross");
-        ExpectFacesFit(control.caption, control.rect, !windowKey);
+        SCOPED_TRACE(control.id);
+        const std::optional<ButtonFace> face = ButtonFaceOf(control.id);
+        ASSERT_TRUE(face.has_value());
+        const bool windowKey =
+            face == ButtonFace::HandsetMinimise || face == ButtonFace::HandsetClose;
+        ExpectFacesFit(*face, control.rect, !windowKey);
         ++checked;
     }
     EXPECT_GT(checked, 0);
@@ -120,40 +134,90 @@ TEST(ButtonFaces, EveryHandsetButtonHasFacesOfItsControlsSize) {
 
 TEST(ButtonFaces, EveryDialogButtonHasFacesOfItsPlacesSize) {
     for (const SkinButtonPlace& place : login_skin::kButtons) {
-        ExpectFacesFit(QString::fromLatin1(place.caption), place.rect, true);
+        ExpectFacesFit(place.face, place.rect, true);
     }
     for (const SkinButtonPlace& place : call_history_skin::kButtons) {
-        ExpectFacesFit(QString::fromLatin1(place.caption), place.rect, true);
+        ExpectFacesFit(place.face, place.rect, true);
     }
     for (const SkinButtonPlace& place : phone_book_skin::kButtons) {
-        ExpectFacesFit(QString::fromLatin1(place.caption), place.rect, true);
+        ExpectFacesFit(place.face, place.rect, true);
     }
 }
 
 TEST(ButtonFaces, ButtonsOutsideTheOutlineHaveTheirFacesToo) {
-    EXPECT_FALSE(LoadNamedBitmap(QStringLiteral("FEEDBACKU")).isNull());
-    EXPECT_FALSE(LoadNamedBitmap(QStringLiteral("FEEDBACKD")).isNull());
-    EXPECT_FALSE(LoadNamedBitmap(QStringLiteral("cmdLogOffU")).isNull());
-    EXPECT_TRUE(LoadNamedBitmap(QStringLiteral("cmdLogOffD")).isNull());
+    const std::optional<ButtonFace> feedback = ButtonFaceOf(ctl::kFeedbackButton);
+    ASSERT_TRUE(feedback.has_value());
+    EXPECT_FALSE(LoadButtonFace(*feedback, FaceState::Up).isNull());
+    EXPECT_FALSE(LoadButtonFace(*feedback, FaceState::Down).isNull());
+    const std::optional<ButtonFace> logOff = ButtonFaceOf(ctl::kLogOffCommandButton);
+    ASSERT_TRUE(logOff.has_value());
+    EXPECT_FALSE(LoadButtonFace(*logOff, FaceState::Up).isNull());
+    EXPECT_TRUE(LoadButtonFace(*logOff, FaceState::Down).isNull());
 }
 
-TEST(PictureLookup, NamesCompareWithoutRegardToCase) {
-    const QImage upper = LoadNamedBitmap(QStringLiteral("CMDPICKUPU"));
-    ASSERT_FALSE(upper.isNull());
-    for (const char* spelling : {"cmdPickupU", "cmdpickupu", "CmdPickUpU"}) {
-        SCOPED_TRACE(spelling);
-        EXPECT_TRUE(LoadNamedBitmap(QString::fromLatin1(spelling)) == upper);
+// The name of every picture the windows load, pressed faces included where a button has one.
+QStringList NamesTheWindowsLoad() {
+    QSet<QString> names;
+    for (const SkinPicture picture : {P::Handset, P::LoginDialog, P::CallHistoryDialog,
+                                      P::PhoneBookDialog, P::PhoneBookClose}) {
+        names.insert(PictureName(picture));
     }
+    const auto addFaces = [&](ButtonFace face) {
+        for (const FaceState state : {FaceState::Up, FaceState::Down}) {
+            if (!LoadButtonFace(face, state).isNull()) {
+                names.insert(FaceName(face, state));
+            }
+        }
+    };
+    for (const ControlSpec& control : MainWindowControls()) {
+        if (const std::optional<SkinPicture> picture = PictureOf(control.id)) {
+            names.insert(PictureName(*picture));
+        }
+        if (const std::optional<ButtonFace> face = ButtonFaceOf(control.id)) {
+            addFaces(*face);
+        }
+    }
+    for (const SliderSpec& slider : MainWindowSliders()) {
+        names.insert(PictureName(slider.thumb));
+        names.insert(PictureName(slider.channel));
+    }
+    for (const SkinButtonPlace& place : login_skin::kButtons) {
+        addFaces(place.face);
+    }
+    for (const SkinButtonPlace& place : call_history_skin::kButtons) {
+        addFaces(place.face);
+    }
+    for (const SkinButtonPlace& place : phone_book_skin::kButtons) {
+        addFaces(place.face);
+    }
+    QStringList sorted = names.values();
+    sorted.sort();
+    return sorted;
 }
 
-TEST(PictureLookup, MissingPicturesGiveANullImage) {
-    // "clear" names a button that has no faces.
-    for (const char* name : {"clearU", "cmdNowhereU", "", "../icons/norvexa-softphone-32"}) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(LoadNamedBitmap(QString::fromLatin1(name)).isNull());
+TEST(PictureLookup, EveryPictureInTheSkinIsOneAWindowLoadsByItsName) {
+    QStringList stored;
+    for (const QString& file : QDir(QStringLiteral(":/skin")).entryList(QDir::Files)) {
+        EXPECT_TRUE(file.endsWith(QStringLiteral(".png"))) << file.toStdString();
+        const QString name = file.chopped(4);
+        // One scheme: lower-case words joined by dashes.
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^[a-z0-9]+(-[a-z0-9]+)*$")).match(name).hasMatch())
+            << file.toStdString();
+        stored.append(name);
     }
-    EXPECT_TRUE(LoadSkinBitmap(9999).isNull());
-    EXPECT_TRUE(LoadSkinBitmap(-355).isNull());
+    stored.sort();
+    EXPECT_EQ(stored, NamesTheWindowsLoad());
+}
+
+TEST(PictureLookup, AFaceTheSkinDoesNotDrawGivesANullImage) {
+    for (const ButtonFace face : {ButtonFace::HandsetMinimise, ButtonFace::HandsetClose}) {
+        EXPECT_FALSE(LoadButtonFace(face, FaceState::Up).isNull());
+        EXPECT_TRUE(LoadButtonFace(face, FaceState::Down).isNull());
+    }
+    // Two bitmap buttons of the template have no faces at all.
+    EXPECT_FALSE(ButtonFaceOf(ctl::kPlainClearButton).has_value());
+    EXPECT_FALSE(ButtonFaceOf(ctl::kRegisterButton).has_value());
 }
 
 TEST(PictureLookup, TheApplicationIconComesInASmallAndALargeSize) {

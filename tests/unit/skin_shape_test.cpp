@@ -59,7 +59,7 @@ TEST(SkinRegion, TheKeyIsWhateverColourTheTopLeftPixelHas) {
 }
 
 TEST(SkinRegion, TheHandsetsOutlineLeavesItsCornersOutAndFitsThePicture) {
-    const QImage handset = LoadSkinBitmap(355);
+    const QImage handset = LoadSkinPicture(SkinPicture::Handset);
     const QRegion outline = SkinRegion(handset);
     EXPECT_TRUE(QRect(0, 0, 288, 547).contains(outline.boundingRect()));
     for (const QPoint corner : {QPoint(0, 0), QPoint(287, 0), QPoint(0, 546), QPoint(287, 546)}) {
@@ -107,19 +107,20 @@ TEST(KeyColour, TopLeftColourBecomesSeeThroughAndEverythingElseOpaque) {
 }
 
 TEST(KeyColour, TheSliderThumbsKeepTheirKnobAndLoseTheirBlack) {
-    for (const int id : {319, 320, 1042, 1043}) {
-        const QImage picture = LoadSkinBitmap(id);
+    for (const SkinPicture slider : {SkinPicture::SpeakerThumb, SkinPicture::MicrophoneThumb,
+                                     SkinPicture::MicrophoneChannel, SkinPicture::SpeakerChannel}) {
+        const QImage picture = LoadSkinPicture(slider);
         const QImage prepared = WithKeyColourTransparent(picture);
         int opaque = 0;
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x) {
                 const bool key = (picture.pixel(x, y) & 0xffffffu) == 0;
                 EXPECT_EQ(qAlpha(prepared.pixel(x, y)), key ? 0 : 255)
-                    << id << " " << x << "," << y;
+                    << PictureName(slider).toStdString() << " " << x << "," << y;
                 opaque += key ? 0 : 1;
             }
         }
-        EXPECT_GT(opaque, 0) << id;
+        EXPECT_GT(opaque, 0) << PictureName(slider).toStdString();
     }
 }
 

@@ -86,6 +86,20 @@ TEST_F(AudioControlsTest, AClickWithoutMovementSetsTheUnchangedVolumeOnceOnRelea
     EXPECT_EQ(VolumesSet().size(), 1);
 }
 
+// The window sets the volume from its posted events: never while the slider is still handling
+// the press, the release or the key that moved it.
+TEST_F(AudioControlsTest, TheVolumeIsSetOnlyOnceTheSliderIsDoneWithTheMouseOrKey) {
+    platform.rtc->microphoneVolume = kMicStartVolume;
+    StartedWindow();
+    CBitmapSlider& mic = Slider(ctl::kMicSlider);
+    QTest::mousePress(&mic, Qt::LeftButton, {}, At(60));
+    QTest::mouseRelease(&mic, Qt::LeftButton, {}, At(60));
+    QTest::keyClick(&mic, Qt::Key_Right);
+    EXPECT_TRUE(platform.journal.Matching("rtc.put_Volume").isEmpty());
+    // Moved by the press, let go, then stepped by the key.
+    EXPECT_EQ(VolumesSet().size(), 3);
+}
+
 TEST_F(AudioControlsTest, NavigationKeysOnAFocusedSliderStepTheVolume) {
     platform.rtc->microphoneVolume = kMicStartVolume;
     StartedWindow();

@@ -1,52 +1,32 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QTest>
 #include <QWidget>
-#include <memory>
 #include <vector>
 
 #include "skin/bitmap_slider.h"
 #include "skin/key_colour.h"
 #include "skin/skin_resources.h"
-#include "skin/slider_messages.h"
 
 namespace {
 
-struct Posted {
-    QEvent::Type type;
-    int sliderId;
+// A signal the slider emitted, and the position it carried.
+struct Emission {
+    bool changing;  // positionChanging; otherwise positionChanged
     int position;
-    bool operator==(const Posted&) const = default;
+    bool operator==(const Emission&) const = default;
 };
 
-void PrintTo(const Posted& message, std::ostream* out) {
-    *out << (message.type == SliderPositionMessage::kChanging ? "changing(" : "changed(")
-         << message.sliderId << ", " << message.position << ")";
+void PrintTo(const Emission& emission, std::ostream* out) {
+    *out << (emission.changing ? "changing(" : "changed(") << emission.position << ")";
 }
 
-Posted Changing(int position) {
-    return {SliderPositionMessage::kChanging, 1042, position};
+Emission Changing(int position) {
+    return {true, position};
 }
-Posted Changed(int position) {
-    return {SliderPositionMessage::kChanged, 1042, position};
+Emission Changed(int position) {
+    return {false, position};
 }
-
-// The slider's parent window: keeps every slider message it is given.
-class MessageRecorder : public QWidget {
-  public:
-    std::vector<Posted> messages;
-
-  protected:
-    bool event(QEvent* event) override {
-        if (SliderPositionMessage::IsSliderMessage(*event)) {
-            const auto* message = static_cast<SliderPositionMessage*>(event);
-            messages.push_back({event->type(), message->SliderId(), message->Position()});
-            return true;
-        }
-        return QWidget::event(event);
-    }
-};
 
 // A microphone slider as the handset sets it up: 84-pixel channel, 5-pixel thumb, 0 to 65535,
 // standing with room around it on a plain window.
@@ -54,28 +34,32 @@ class BitmapSliderTest : public ::testing::Test {
   protected:
     BitmapSliderTest() {
         parent.setFixedSize(400, 60);
-        slider = new CBitmapSlider(1042, &parent);
+        slider = new CBitmapSlider(&parent);
         slider->move(100, 20);
         slider->ShowFocusRectangle(false);
-        slider->LoadThumbBitmap(320);
-        slider->LoadChannelBitmap(1042);
+        slider->LoadThumbPicture(SkinPicture::MicrophoneThumb);
+        slider->LoadChannelPicture(SkinPicture::MicrophoneChannel);
         slider->SetRange(0, 65535);
+        QObject::connect(slider, &CBitmapSlider::positionChanging, &parent,
+                         [this](int position) { emitted.push_back(Changing(position)); });
+        QObject::connect(slider, &CBitmapSlider::positionChanged, &parent,
+                         [this](int position) { emitted.push_back(Changed(position)); });
         parent.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&parent));
     }
 
-    // What the parent has been posted once the posted events are delivered.
-    std::vector<Posted> Delivered() {
-        QCoreApplication::sendPostedEvents(&parent);
-        std::vector<Posted> delivered;
-        delivered.swap(parent.messages);
-        return delivered;
+    // What the slider has emitted since last asked, in order.
+    std::vector<Emission> Emitted() {
+        std::vector<Emission> since;
+        since.swap(emitted);
+        return since;
     }
 
     static QPoint At(int x) { return {x, 4}; }
 
-    MessageRecorder parent;
+    QWidget parent;
     CBitmapSlider* slider = nullptr;
+    std::vector<Emission> emitted;
 };
 
 TEST_F(BitmapSliderTest, TheChannelSizesTheControlAndTheThumbTravelsItsWholeLength) {
@@ -88,7 +72,7 @@ TEST_F(BitmapSliderTest, TheChannelSizesTheControlAndTheThumbTravelsItsWholeLeng
 
     // Painted there, see-through where the thumb has its key colour.
     const QImage painted = slider->grab().toImage();
-    const QImage thumb = WithKeyColourTransparent(LoadSkinBitmap(320));
+    const QImage thumb = WithKeyColourTransparent(LoadSkinPicture(SkinPicture::MicrophoneThumb));
     for (int y = 0; y < thumb.height(); ++y) {
         for (int x = 0; x < thumb.width(); ++x) {
             if (qAlpha(thumb.pixel(x, y)) == 255) {
@@ -96,15 +80,15 @@ TEST_F(BitmapSliderTest, TheChannelSizesTheControlAndTheThumbTravelsItsWholeLeng
             }
         }
     }
-    EXPECT_TRUE(Delivered().empty());
+    EXPECT_TRUE(Emitted().empty());
 }
 
-TEST_F(BitmapSliderTest, SetPosClampsToTheRangeAndPostsNothing) {
+TEST_F(BitmapSliderTest, SetPosClampsToTheRangeAndEmitsNothing) {
     slider->SetPos(70000);
     EXPECT_EQ(slider->GetPos(), 65535);
     slider->SetPos(-1);
     EXPECT_EQ(slider->GetPos(), 0);
-    EXPECT_TRUE(Delivered().empty());
+    EXPECT_TRUE(Emitted().empty());
 }
 
 struct DragCase {
@@ -112,13 +96,13 @@ struct DragCase {
     int startPosition;
     int pressX;
     std::vector<int> movesX;
-    std::vector<Posted> expected;
+    std::vector<Emission> expected;
     int finalPosition;
 };
 
 class SliderDragTest : public BitmapSliderTest, public ::testing::WithParamInterface<DragCase> {};
 
-TEST_P(SliderDragTest, PostsChangingAtEveryNewPixelAndChangedOnRelease) {
+TEST_P(SliderDragTest, TellsChangingAtEveryNewPixelAndChangedOnRelease) {
     const DragCase& c = GetParam();
     slider->SetPos(c.startPosition);
     QTest::mousePress(slider, Qt::LeftButton, {}, At(c.pressX));
@@ -127,7 +111,7 @@ TEST_P(SliderDragTest, PostsChangingAtEveryNewPixelAndChangedOnRelease) {
     }
     QTest::mouseRelease(slider, Qt::LeftButton, {},
                         At(c.movesX.empty() ? c.pressX : c.movesX.back()));
-    EXPECT_EQ(Delivered(), c.expected);
+    EXPECT_EQ(Emitted(), c.expected);
     EXPECT_EQ(slider->GetPos(), c.finalPosition);
 }
 
@@ -152,15 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"grip_kept", 0, 3, {43}, {Changing(33182), Changed(33182)}, 33182}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BitmapSliderTest, MessagesArePostedNotSent) {
+// A receiver that must act only after the slider is done with the mouse connects queued: the
+// signals come while the press and the release are still being handled.
+TEST_F(BitmapSliderTest, APressTakesTheFocusAndEachSignalComesDuringItsMouseEvent) {
     QTest::mousePress(slider, Qt::LeftButton, {}, At(60));
+    EXPECT_EQ(Emitted(), std::vector<Emission>{Changing(slider->GetPos())});
     QTest::mouseRelease(slider, Qt::LeftButton, {}, At(60));
-    EXPECT_TRUE(parent.messages.empty());
-    EXPECT_EQ(Delivered().size(), 2u);
+    EXPECT_EQ(Emitted(), std::vector<Emission>{Changed(slider->GetPos())});
     EXPECT_TRUE(slider->hasFocus());
 }
 
-TEST_F(BitmapSliderTest, NavigationKeysPostChangedEvenAtTheLimits) {
+TEST_F(BitmapSliderTest, NavigationKeysTellChangedEvenAtTheLimits) {
     const struct {
         Qt::Key key;
         int from;
@@ -177,14 +163,14 @@ TEST_F(BitmapSliderTest, NavigationKeysPostChangedEvenAtTheLimits) {
         slider->SetPos(c.from);
         QTest::keyClick(slider, c.key);
         EXPECT_EQ(slider->GetPos(), c.to);
-        EXPECT_EQ(Delivered(), std::vector<Posted>{Changed(c.to)});
+        EXPECT_EQ(Emitted(), std::vector<Emission>{Changed(c.to)});
     }
     QTest::keyClick(slider, Qt::Key_A);
     QTest::keyClick(slider, Qt::Key_5);
-    EXPECT_TRUE(Delivered().empty());
+    EXPECT_TRUE(Emitted().empty());
 }
 
-TEST_F(BitmapSliderTest, ADisabledSliderNeitherMovesNorPostsAndDrawsNoThumb) {
+TEST_F(BitmapSliderTest, ADisabledSliderNeitherMovesNorTellsAndDrawsNoThumb) {
     slider->SetPos(65535);
     slider->setEnabled(false);
     QTest::mousePress(slider, Qt::LeftButton, {}, At(10));
@@ -192,17 +178,18 @@ TEST_F(BitmapSliderTest, ADisabledSliderNeitherMovesNorPostsAndDrawsNoThumb) {
     QTest::mouseRelease(slider, Qt::LeftButton, {}, At(20));
     QTest::keyClick(slider, Qt::Key_Home);
     EXPECT_EQ(slider->GetPos(), 65535);
-    EXPECT_TRUE(Delivered().empty());
+    EXPECT_TRUE(Emitted().empty());
 
     // The channel alone: no thumb.
     const QImage painted = slider->grab().toImage();
     EXPECT_TRUE(painted.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
-                WithKeyColourTransparent(LoadSkinBitmap(1042)));
+                WithKeyColourTransparent(LoadSkinPicture(SkinPicture::MicrophoneChannel)));
 }
 
 TEST_F(BitmapSliderTest, APictureThatCannotBeLoadedTakesTheOldOneAwayAndKeepsTheSize) {
-    slider->LoadChannelBitmap(9999);
-    slider->LoadThumbBitmap(9999);
+    const auto notInTheSkin = static_cast<SkinPicture>(-1);
+    slider->LoadChannelPicture(notInTheSkin);
+    slider->LoadThumbPicture(notInTheSkin);
     EXPECT_EQ(slider->size(), QSize(84, 9));
     slider->SetPos(65535);
     EXPECT_EQ(slider->ThumbTopLeft(), QPoint(79, 0));

@@ -30,7 +30,7 @@ QPoint CentreOfPrimaryScreen(const QSize& window) {
 
 TEST_F(SkinWindowTest, TheWindowTakesTheHandsetsOutlineSizeAndPlaceOnce) {
     Window();
-    EXPECT_EQ(window->mask(), SkinRegion(LoadSkinBitmap(355)));
+    EXPECT_EQ(window->mask(), SkinRegion(LoadSkinPicture(SkinPicture::Handset)));
     EXPECT_EQ(window->size(), QSize(288, 547));
     EXPECT_EQ(window->pos(), CentreOfPrimaryScreen({288, 547}));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Norvexa Softphone"));
@@ -42,12 +42,12 @@ TEST_F(SkinWindowTest, TheWindowTakesTheHandsetsOutlineSizeAndPlaceOnce) {
     QResizeEvent resized(window->size(), window->size());
     QApplication::sendEvent(window.get(), &resized);
     EXPECT_EQ(window->pos(), QPoint(40, 30));
-    EXPECT_EQ(window->mask(), SkinRegion(LoadSkinBitmap(355)));
+    EXPECT_EQ(window->mask(), SkinRegion(LoadSkinPicture(SkinPicture::Handset)));
 }
 
 TEST_F(SkinWindowTest, TheBareSkinShowsTheHandsetPicture) {
     StartedWindow();
-    const QImage handset = LoadSkinBitmap(355);
+    const QImage handset = LoadSkinPicture(SkinPicture::Handset);
     const QImage shown = window->grab().toImage();
     QRegion covered;
     for (const ControlSpec& entry : MainWindowControls()) {
@@ -75,7 +75,8 @@ TEST_F(SkinWindowTest, ButtonsWearTheirFacesAndTakeTheirSize) {
         }
         SCOPED_TRACE(entry.caption.toStdString());
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
-        const QImage up = LoadNamedBitmap(entry.caption + 'U');
+        const std::optional<ButtonFace> face = ButtonFaceOf(entry.id);
+        const QImage up = face ? LoadButtonFace(*face, FaceState::Up) : QImage();
         if (up.isNull()) {
             EXPECT_FALSE(button->HasFace());
             EXPECT_EQ(button->size(), entry.rect.size());
@@ -91,16 +92,17 @@ TEST_F(SkinWindowTest, APressedButtonShowsItsDownFaceAndOneWithoutKeepsItsUpFace
     StartedWindow();
     const struct {
         int id;
-        const char* shownWhilePressed;
-    } cases[] = {{ctl::kPickupButton, "cmdPickupD"},
-                 {ctl::kKeyFive, "CMDFIVED"},
-                 {ctl::kCloseButton, "cmdCrossU"}};
+        ButtonFace face;
+        FaceState shownWhilePressed;
+    } cases[] = {{ctl::kPickupButton, ButtonFace::HandsetPickup, FaceState::Down},
+                 {ctl::kKeyFive, ButtonFace::HandsetKey5, FaceState::Down},
+                 {ctl::kCloseButton, ButtonFace::HandsetClose, FaceState::Up}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         auto* button = window->ControlAs<CBitmapButton>(c.id);
         button->setDown(true);
         const QImage face = button->CurrentFace().toImage();
-        EXPECT_TRUE(SamePicture(face, LoadNamedBitmap(QString::fromLatin1(c.shownWhilePressed))));
+        EXPECT_TRUE(SamePicture(face, LoadButtonFace(c.face, c.shownWhilePressed)));
         // What is drawn is that face.
         EXPECT_TRUE(SamePicture(button->grab().toImage(), face));
         button->setDown(false);
@@ -128,14 +130,15 @@ TEST_F(SkinWindowTest, DialogsTakeTheirSkinsOutlineOpenCentredAndMoveFromTheirBa
     CPhoneBook book(platform.Services(), window.get());
     const struct {
         QDialog* dialog;
-        int skin;
+        SkinPicture skin;
         QPoint bare;
-    } cases[] = {{&login, 329, {20, 60}}, {&book, 331, {20, 60}}};
+    } cases[] = {{&login, SkinPicture::LoginDialog, {20, 60}},
+                 {&book, SkinPicture::PhoneBookDialog, {20, 60}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.skin);
+        SCOPED_TRACE(PictureName(c.skin).toStdString());
         c.dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(c.dialog));
-        const QImage skin = LoadSkinBitmap(c.skin);
+        const QImage skin = LoadSkinPicture(c.skin);
         EXPECT_EQ(c.dialog->mask(), SkinRegion(skin));
         EXPECT_EQ(c.dialog->size(), skin.size());
         EXPECT_EQ(c.dialog->pos(), CentreOfPrimaryScreen(skin.size()));
@@ -215,7 +218,7 @@ TEST_F(SkinWindowTest, TheMinimiseButtonMinimisesAndRemembersIt) {
     EXPECT_TRUE(window->isVisible());
     window->RestoreWindow();
     EXPECT_FALSE(window->isMinimized());
-    EXPECT_EQ(window->mask(), SkinRegion(LoadSkinBitmap(355)));
+    EXPECT_EQ(window->mask(), SkinRegion(LoadSkinPicture(SkinPicture::Handset)));
 }
 
 // Clicks the Option button and, from its menu's loop, chooses `item` (nothing: Escape).

@@ -18,12 +18,12 @@ struct DialogFrame {
 };
 
 // Body, display glass and name: what every dialog skin starts from.
-void DrawDialogShell(QPainter& painter, const DialogFrame& frame, const QRect& logo) {
+void DrawDialogShell(QPainter& painter, const DialogFrame& frame) {
     const QRectF body(3.5, 2.5, frame.size.width() - 7, frame.size.height() - 5);
     DrawBody(painter, body, 36);
     const QRectF glass(18, 16, frame.size.width() - 36, frame.glassBottom - 16);
     DrawScreen(painter, glass, 14);
-    DrawWordmark(painter, logo);
+    DrawWordmark(painter, kDialogLogo);
     DrawDivider(painter, 63, glass.left() + 12, glass.right() - 12);
     if (frame.engravedName) {
         DrawEngravedName(painter, QRectF(body.left(), body.bottom() - 36, body.width(), 20));
@@ -31,27 +31,29 @@ void DrawDialogShell(QPainter& painter, const DialogFrame& frame, const QRect& l
 }
 
 // A dialog skin: the shell, furnished with what the dialog keeps on its display.
-SkinArt DialogSkin(const QString& name, const DialogFrame& frame, const QRect& logo,
+SkinArt DialogSkin(const QString& name, const DialogFrame& frame,
                    const std::function<void(QPainter&)>& furnish) {
     return {name,
             frame.size,
-            [frame, logo, furnish](QPainter& painter) {
-                DrawDialogShell(painter, frame, logo);
+            [frame, furnish](QPainter& painter) {
+                DrawDialogShell(painter, frame);
                 furnish(painter);
             },
             {}};
 }
 
-QString UpName(const char* caption) {
-    return QString::fromLatin1(caption).toUpper() + 'U';
-}
-QString DownName(const char* caption) {
-    return QString::fromLatin1(caption).toUpper() + 'D';
+// The faces the dialog loads for the button at this place, not yet drawn.
+FaceArt PlaceFaces(const SkinButtonPlace& place) {
+    return {FaceName(place.face, FaceState::Up),
+            FaceName(place.face, FaceState::Down),
+            place.rect,
+            Layout::Both,
+            {}};
 }
 
-FaceArt ButtonFace(const SkinButtonPlace& place, const QString& text, KeyColours colours) {
+FaceArt TextButtonFace(const SkinButtonPlace& place, const QString& text, KeyColours colours) {
+    FaceArt face = PlaceFaces(place);
     const QRect rect = place.rect;
-    FaceArt face{UpName(place.caption), DownName(place.caption), rect, Layout::Both, {}};
     face.paint = [=](QPainter& painter, bool pressed) {
         DrawTextKey(painter, QRectF(rect).adjusted(1, 1, -1, -1), 9, text, 11, colours, pressed);
     };
@@ -60,8 +62,8 @@ FaceArt ButtonFace(const SkinButtonPlace& place, const QString& text, KeyColours
 
 // The phone book's Call key carries the handset beside its word.
 FaceArt CallButtonFace(const SkinButtonPlace& place) {
+    FaceArt face = PlaceFaces(place);
     const QRect rect = place.rect;
-    FaceArt face{UpName(place.caption), DownName(place.caption), rect, Layout::Both, {}};
     face.paint = [=](QPainter& painter, bool pressed) {
         const KeyColours colours = CallKeyColours();
         const QRectF keyRect = QRectF(rect).adjusted(1, 1, -1, -1);
@@ -77,12 +79,12 @@ FaceArt CallButtonFace(const SkinButtonPlace& place) {
 SkinArt LoginArt() {
     using namespace login_skin;
     const DialogFrame frame{QSize(kDialogWidth, 329), 212, true};
-    SkinArt skin = DialogSkin(QStringLiteral("329"), frame, kLogo, [](QPainter& painter) {
+    SkinArt skin = DialogSkin(PictureName(SkinPicture::LoginDialog), frame, [](QPainter& painter) {
         DrawFieldWell(painter, kUserNameField);
         DrawFieldWell(painter, kPasswordField);
     });
-    skin.faces.push_back(ButtonFace(kButtons[0], QStringLiteral("Login"), LoginKeyColours()));
-    skin.faces.push_back(ButtonFace(kButtons[1], QStringLiteral("Exit"), FunctionKeyColours()));
+    skin.faces.push_back(TextButtonFace(kButtons[0], QStringLiteral("Login"), LoginKeyColours()));
+    skin.faces.push_back(TextButtonFace(kButtons[1], QStringLiteral("Exit"), FunctionKeyColours()));
     return skin;
 }
 
@@ -101,32 +103,37 @@ void DrawTabStrip(QPainter& painter) {
 SkinArt CallHistoryArt() {
     using namespace call_history_skin;
     const DialogFrame frame{QSize(kDialogWidth, 468), 406, false};
-    SkinArt skin = DialogSkin(QStringLiteral("332"), frame, kLogo, [](QPainter& painter) {
-        DrawTabStrip(painter);
-        DrawRecess(painter, QRectF(kList).adjusted(-2, -2, 2, 2), 5);
-    });
-    skin.faces.push_back(ButtonFace(kButtons[0], QStringLiteral("Close"), FunctionKeyColours()));
-    skin.faces.push_back(ButtonFace(kButtons[1], QStringLiteral("Clear"), FunctionKeyColours()));
+    SkinArt skin =
+        DialogSkin(PictureName(SkinPicture::CallHistoryDialog), frame, [](QPainter& painter) {
+            DrawTabStrip(painter);
+            DrawRecess(painter, QRectF(kList).adjusted(-2, -2, 2, 2), 5);
+        });
+    skin.faces.push_back(
+        TextButtonFace(kButtons[0], QStringLiteral("Close"), FunctionKeyColours()));
+    skin.faces.push_back(
+        TextButtonFace(kButtons[1], QStringLiteral("Clear"), FunctionKeyColours()));
     return skin;
 }
 
 SkinArt PhoneBookArt() {
     using namespace phone_book_skin;
     const DialogFrame frame{QSize(kDialogWidth, 468), 406, false};
-    SkinArt skin = DialogSkin(QStringLiteral("331"), frame, kLogo, [](QPainter& painter) {
-        DrawFieldWell(painter, kNameField);
-        DrawFieldWell(painter, kNumberField);
-        DrawRecess(painter, QRectF(kList).adjusted(-2, -2, 2, 2), 5);
-    });
-    FaceArt close{QStringLiteral("350"), {}, kClosePicture, Layout::Both, {}};
+    SkinArt skin =
+        DialogSkin(PictureName(SkinPicture::PhoneBookDialog), frame, [](QPainter& painter) {
+            DrawFieldWell(painter, kNameField);
+            DrawFieldWell(painter, kNumberField);
+            DrawRecess(painter, QRectF(kList).adjusted(-2, -2, 2, 2), 5);
+        });
+    FaceArt close{PictureName(SkinPicture::PhoneBookClose), {}, kClosePicture, Layout::Both, {}};
     close.paint = [](QPainter& painter, bool pressed) {
         DrawWindowKey(painter, QRectF(kClosePicture).adjusted(0.5, 0.5, -0.5, -0.5),
                       CloseKeyColours(), true, pressed);
     };
     skin.faces.push_back(close);
-    skin.faces.push_back(ButtonFace(kButtons[0], QStringLiteral("Add"), FunctionKeyColours()));
-    skin.faces.push_back(ButtonFace(kButtons[1], QStringLiteral("Edit"), FunctionKeyColours()));
-    skin.faces.push_back(ButtonFace(kButtons[2], QStringLiteral("Delete"), FunctionKeyColours()));
+    skin.faces.push_back(TextButtonFace(kButtons[0], QStringLiteral("Add"), FunctionKeyColours()));
+    skin.faces.push_back(TextButtonFace(kButtons[1], QStringLiteral("Edit"), FunctionKeyColours()));
+    skin.faces.push_back(
+        TextButtonFace(kButtons[2], QStringLiteral("Delete"), FunctionKeyColours()));
     skin.faces.push_back(CallButtonFace(kButtons[3]));
     return skin;
 }

@@ -10,6 +10,7 @@
 #include "palette.h"
 #include "parts.h"
 #include "shapes.h"
+#include "skin/picture_names.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ const QRectF kStrapSlot(252, 526, 13, 5);
 
 // The oval well of the LOGIN key; the keys around it keep a gap to it.
 QRectF LoginWell() {
-    return QRectF(HandsetControlRect(QStringLiteral("cmdAccount"))).adjusted(0.5, 0.5, -0.5, -0.5);
+    return QRectF(HandsetControlRect(ctl::kLoginButton)).adjusted(0.5, 0.5, -0.5, -0.5);
 }
 
 QPainterPath ClearOfLoginWell(const QPainterPath& key) {
@@ -34,36 +35,41 @@ QPainterPath ClearOfLoginWell(const QPainterPath& key) {
     return key.subtracted(well);
 }
 
-QString UpName(const QString& caption) {
-    return caption.toUpper() + 'U';
-}
-QString DownName(const QString& caption) {
-    return caption.toUpper() + 'D';
+// The faces the window loads for the button with this id, at the button's place, not yet drawn.
+FaceArt ButtonFaces(int id, Layout layout, bool withDown = true) {
+    const std::optional<ButtonFace> face = ButtonFaceOf(id);
+    if (!face) {
+        MissingControl(QStringLiteral("with faces, id %1").arg(id));
+    }
+    return {FaceName(*face, FaceState::Up),
+            withDown ? FaceName(*face, FaceState::Down) : QString(),
+            HandsetControlRect(id),
+            layout,
+            {}};
 }
 
-FaceArt TextKey(const QString& caption, const QRectF& keyRect, const QString& text, qreal fontSize,
+FaceArt TextKey(int id, const QRectF& keyRect, const QString& text, qreal fontSize,
                 KeyColours colours) {
-    FaceArt face{UpName(caption), DownName(caption), HandsetControlRect(caption), Layout::Both, {}};
+    FaceArt face = ButtonFaces(id, Layout::Both);
     face.paint = [=](QPainter& painter, bool pressed) {
         DrawTextKey(painter, keyRect, keyRect.height() / 2, text, fontSize, colours, pressed);
     };
     return face;
 }
 
-FaceArt FunctionKey(const QString& caption, const QString& text) {
-    const QRectF keyRect = QRectF(HandsetControlRect(caption)).adjusted(1, 1, -1, -1);
-    return TextKey(caption, keyRect, text, 10.5, FunctionKeyColours());
+FaceArt FunctionKey(int id, const QString& text) {
+    const QRectF keyRect = QRectF(HandsetControlRect(id)).adjusted(1, 1, -1, -1);
+    return TextKey(id, keyRect, text, 10.5, FunctionKeyColours());
 }
 
 struct KeypadLabel {
-    const char* caption;
+    int id;
     const char* digit;
     const char* letters;
 };
 
 FaceArt KeypadKey(const KeypadLabel& label) {
-    const QString caption = QString::fromLatin1(label.caption);
-    FaceArt face{UpName(caption), DownName(caption), HandsetControlRect(caption), Layout::Both, {}};
+    FaceArt face = ButtonFaces(label.id, Layout::Both);
     const QRectF keyRect = QRectF(face.rect).adjusted(1, 1, -1, -1);
     const QString digit = QString::fromLatin1(label.digit);
     const QString letters = QString::fromLatin1(label.letters);
@@ -93,9 +99,9 @@ FaceArt KeypadKey(const KeypadLabel& label) {
     return face;
 }
 
-FaceArt CallKey(const QString& caption, const QRectF& keyRect, const QPointF& glyphCentre,
-                qreal turn, KeyColours colours, Layout layout) {
-    FaceArt face{UpName(caption), DownName(caption), HandsetControlRect(caption), layout, {}};
+FaceArt CallKey(int id, const QRectF& keyRect, const QPointF& glyphCentre, qreal turn,
+                KeyColours colours, Layout layout) {
+    FaceArt face = ButtonFaces(id, layout);
     face.paint = [=](QPainter& painter, bool pressed) {
         DrawKey(painter, ClearOfLoginWell(RoundedRect(keyRect, 12)), colours, pressed);
         const QRectF glyphBox(glyphCentre - QPointF(13, 12), QSizeF(26, 24));
@@ -104,8 +110,8 @@ FaceArt CallKey(const QString& caption, const QRectF& keyRect, const QPointF& gl
     return face;
 }
 
-FaceArt LoginCap(const QString& caption, const QString& text, KeyColours colours, Layout layout) {
-    FaceArt face{UpName(caption), DownName(caption), HandsetControlRect(caption), layout, {}};
+FaceArt LoginCap(int id, const QString& text, KeyColours colours, Layout layout) {
+    FaceArt face = ButtonFaces(id, layout);
     face.paint = [=](QPainter& painter, bool pressed) {
         const QPointF centre = LoginWell().center();
         QPainterPath cap;
@@ -119,9 +125,9 @@ FaceArt LoginCap(const QString& caption, const QString& text, KeyColours colours
 }
 
 // The small window keys on the display: minimise and close. They have no pressed face.
-FaceArt WindowKey(const QString& caption, KeyColours colours, bool cross) {
-    const QRect rect = HandsetControlRect(caption);
-    FaceArt face{UpName(caption), {}, rect, Layout::Both, {}};
+FaceArt WindowKey(int id, KeyColours colours, bool cross) {
+    FaceArt face = ButtonFaces(id, Layout::Both, false);
+    const QRect rect = face.rect;
     face.paint = [=](QPainter& painter, bool pressed) {
         DrawWindowKey(painter, QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), colours, cross,
                       pressed);
@@ -174,15 +180,6 @@ void PaintHandsetShell(QPainter& painter) {
 
 }  // namespace
 
-QRect HandsetControlRect(const QString& caption) {
-    for (const ControlSpec& control : MainWindowControls()) {
-        if (control.caption.compare(caption, Qt::CaseInsensitive) == 0) {
-            return control.rect;
-        }
-    }
-    MissingControl(caption);
-}
-
 QRect HandsetControlRect(int id) {
     for (const ControlSpec& control : MainWindowControls()) {
         if (control.id == id) {
@@ -193,39 +190,42 @@ QRect HandsetControlRect(int id) {
 }
 
 SkinArt HandsetArt() {
-    SkinArt skin{
-        QStringLiteral("355"), QSize(kMainWindowWidth, kMainWindowHeight), PaintHandsetShell, {}};
-    skin.faces.push_back(WindowKey(QStringLiteral("cmdMinimize"), GlassKeyColours(), false));
-    skin.faces.push_back(WindowKey(QStringLiteral("cmdCross"), CloseKeyColours(), true));
+    SkinArt skin{PictureName(SkinPicture::Handset),
+                 QSize(kMainWindowWidth, kMainWindowHeight),
+                 PaintHandsetShell,
+                 {}};
+    using namespace ctl;
+    skin.faces.push_back(WindowKey(kMinimiseButton, GlassKeyColours(), false));
+    skin.faces.push_back(WindowKey(kCloseButton, CloseKeyColours(), true));
 
-    skin.faces.push_back(FunctionKey(QStringLiteral("cmdCallHistory"), QStringLiteral("Account")));
-    skin.faces.push_back(FunctionKey(QStringLiteral("cmdPhone"), QStringLiteral("Recharge")));
-    skin.faces.push_back(FunctionKey(QStringLiteral("cmdRate"), QStringLiteral("Rates")));
-    skin.faces.push_back(FunctionKey(QStringLiteral("cmdAudio"), QStringLiteral("Option")));
+    skin.faces.push_back(FunctionKey(kAccountPageButton, QStringLiteral("Account")));
+    skin.faces.push_back(FunctionKey(kRechargeButton, QStringLiteral("Recharge")));
+    skin.faces.push_back(FunctionKey(kRatesButton, QStringLiteral("Rates")));
+    skin.faces.push_back(FunctionKey(kOptionButton, QStringLiteral("Option")));
 
     // Clear and Redial keep clear of the LOGIN key's rectangle, which lies over Clear's.
-    skin.faces.push_back(TextKey(QStringLiteral("cmdClearmain"), QRectF(26, 236, 57, 17),
-                                 QStringLiteral("Clear"), 10, FunctionKeyColours()));
-    skin.faces.push_back(TextKey(QStringLiteral("cmdRedial"), QRectF(205, 236, 57, 17),
-                                 QStringLiteral("Redial"), 10, FunctionKeyColours()));
+    skin.faces.push_back(TextKey(kClearButton, QRectF(26, 236, 57, 17), QStringLiteral("Clear"), 10,
+                                 FunctionKeyColours()));
+    skin.faces.push_back(TextKey(kRedialButton, QRectF(205, 236, 57, 17), QStringLiteral("Redial"),
+                                 10, FunctionKeyColours()));
 
-    skin.faces.push_back(LoginCap(QStringLiteral("cmdAccount"), QStringLiteral("LOGIN"),
-                                  LoginKeyColours(), Layout::LoggedOut));
-    skin.faces.push_back(LoginCap(QStringLiteral("cmdLoginLogoff"), QStringLiteral("LOGOFF"),
-                                  LogoffKeyColours(), Layout::LoggedIn));
+    skin.faces.push_back(
+        LoginCap(kLoginButton, QStringLiteral("LOGIN"), LoginKeyColours(), Layout::LoggedOut));
+    skin.faces.push_back(
+        LoginCap(kLogoffButton, QStringLiteral("LOGOFF"), LogoffKeyColours(), Layout::LoggedIn));
 
-    skin.faces.push_back(CallKey(QStringLiteral("cmdPickup"), QRectF(26, 259.5, 82, 33),
-                                 QPointF(55, 276), 0, CallKeyColours(), Layout::Both));
-    skin.faces.push_back(CallKey(QStringLiteral("cmdHangup"), QRectF(180, 259.5, 82, 33),
-                                 QPointF(234, 276), 135, EndKeyColours(), Layout::LoggedOut));
-    skin.faces.push_back(CallKey(QStringLiteral("cmdhangup1"), QRectF(180, 259.5, 82, 33),
+    skin.faces.push_back(CallKey(kPickupButton, QRectF(26, 259.5, 82, 33), QPointF(55, 276), 0,
+                                 CallKeyColours(), Layout::Both));
+    skin.faces.push_back(CallKey(kHangupButton, QRectF(180, 259.5, 82, 33), QPointF(234, 276), 135,
+                                 EndKeyColours(), Layout::LoggedOut));
+    skin.faces.push_back(CallKey(kHangupLoggedInButton, QRectF(180, 259.5, 82, 33),
                                  QPointF(234, 276), 135, EndKeyColours(), Layout::LoggedIn));
 
     const KeypadLabel keypad[] = {
-        {"cmdOne", "1", ""},       {"cmdTwo", "2", "ABC"},   {"cmdThree", "3", "DEF"},
-        {"cmdFour", "4", "GHI"},   {"cmdFive", "5", "JKL"},  {"cmdSix", "6", "MNO"},
-        {"cmdSeven", "7", "PQRS"}, {"cmdEight", "8", "TUV"}, {"cmdNine", "9", "WXYZ"},
-        {"cmdStar", "*", ""},      {"cmdZero", "0", "+"},    {"cmdPound", "#", ""},
+        {kKeyOne, "1", ""},       {kKeyTwo, "2", "ABC"},   {kKeyThree, "3", "DEF"},
+        {kKeyFour, "4", "GHI"},   {kKeyFive, "5", "JKL"},  {kKeySix, "6", "MNO"},
+        {kKeySeven, "7", "PQRS"}, {kKeyEight, "8", "TUV"}, {kKeyNine, "9", "WXYZ"},
+        {kKeyStar, "*", ""},      {kKeyZero, "0", "+"},    {kKeyPound, "#", ""},
     };
     for (const KeypadLabel& label : keypad) {
         skin.faces.push_back(KeypadKey(label));
@@ -234,14 +234,14 @@ SkinArt HandsetArt() {
 }
 
 std::vector<SkinArt> LooseButtonArt() {
-    const auto loose = [](const QString& caption, const QString& text, bool withDown) {
+    const auto loose = [](int id, const QString& text, bool withDown) {
         const QRect rect(0, 0, 72, 20);
         SkinArt art{{},
                     rect.size(),
                     [rect](QPainter& painter) { painter.fillRect(rect, palette::kBodyBottom); },
                     {}};
-        FaceArt face{
-            UpName(caption), withDown ? DownName(caption) : QString(), rect, Layout::Both, {}};
+        FaceArt face = ButtonFaces(id, Layout::Both, withDown);
+        face.rect = rect;
         face.paint = [=](QPainter& painter, bool pressed) {
             const QRectF keyRect = QRectF(rect).adjusted(1, 1, -1, -1);
             DrawTextKey(painter, keyRect, keyRect.height() / 2, text, 10, FunctionKeyColours(),
@@ -250,6 +250,6 @@ std::vector<SkinArt> LooseButtonArt() {
         art.faces.push_back(face);
         return art;
     };
-    return {loose(QStringLiteral("feedback"), QStringLiteral("Feedback"), true),
-            loose(QStringLiteral("cmdLogOff"), QStringLiteral("Log off"), false)};
+    return {loose(ctl::kFeedbackButton, QStringLiteral("Feedback"), true),
+            loose(ctl::kLogOffCommandButton, QStringLiteral("Log off"), false)};
 }

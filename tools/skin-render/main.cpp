@@ -12,6 +12,7 @@
 #include "palette.h"
 #include "pixels.h"
 #include "preview.h"
+#include "skin/picture_names.h"
 #include "slider_art.h"
 
 namespace {
@@ -36,12 +37,13 @@ bool KeyAtCorner(const QImage& picture, QRgb key, const QString& name) {
 
 bool RenderHandset(const QString& folder) {
     const SkinArt handset = HandsetArt();
-    const QImage skin = SkinPicture(handset);
-    bool ok = KeyAtCorner(skin, palette::kSkinKey, handset.name) &&
-              Save(skin, folder, handset.name) &&
-              Save(skin.copy(0, 0, skin.width(), 440), folder, QStringLiteral("387")) &&
-              Save(skin.copy(0, 439, skin.width(), 108), folder, QStringLiteral("386")) &&
-              WriteFaces(handset, folder);
+    const QImage skin = SkinImage(handset);
+    bool ok =
+        KeyAtCorner(skin, palette::kSkinKey, handset.name) && Save(skin, folder, handset.name) &&
+        Save(skin.copy(0, 0, skin.width(), 440), folder, PictureName(SkinPicture::HandsetTop)) &&
+        Save(skin.copy(0, 439, skin.width(), 108), folder,
+             PictureName(SkinPicture::HandsetBottom)) &&
+        WriteFaces(handset, folder);
     for (const SkinArt& loose : LooseButtonArt()) {
         ok = ok && WriteFaces(loose, folder);
     }
@@ -55,7 +57,7 @@ bool RenderHandset(const QString& folder) {
 bool RenderDialogs(const QString& folder) {
     bool ok = true;
     for (const SkinArt& dialog : DialogArt()) {
-        const QImage skin = SkinPicture(dialog);
+        const QImage skin = SkinImage(dialog);
         ok = ok && KeyAtCorner(skin, palette::kSkinKey, dialog.name) &&
              Save(skin, folder, dialog.name) && WriteFaces(dialog, folder);
     }

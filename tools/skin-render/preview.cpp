@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QSet>
+#include <algorithm>
 #include <vector>
 
 #include "mainwindow/control_ids.h"
@@ -17,6 +18,12 @@ constexpr int kMargin = 20;
 
 QImage Load(const QString& folder, const QString& name) {
     return QImage(folder + '/' + name + ".png").convertToFormat(QImage::Format_ARGB32);
+}
+
+const SliderSpec& SliderOf(int id) {
+    const std::vector<SliderSpec>& sliders = MainWindowSliders();
+    return *std::find_if(sliders.begin(), sliders.end(),
+                         [id](const SliderSpec& slider) { return slider.id == id; });
 }
 
 // Cuts a composed window to the outline of its skin picture.
@@ -88,21 +95,19 @@ QImage HandsetPanel(const QString& folder, bool loggedIn, const QSet<int>& press
         const QPoint at = control.rect.topLeft();
         switch (control.kind) {
             case ControlKind::Picture:
-                painter.drawImage(
-                    at, Load(folder, control.id == ctl::kUpperBackground ? QStringLiteral("387")
-                                                                         : QStringLiteral("386")));
+                painter.drawImage(at, Load(folder, PictureName(*PictureOf(control.id))));
                 break;
             case ControlKind::BitmapButton: {
-                const bool down = pressed.contains(control.id);
-                painter.drawImage(
-                    at, Load(folder, control.caption.toUpper() + (down ? QChar('D') : QChar('U'))));
+                const FaceState state =
+                    pressed.contains(control.id) ? FaceState::Down : FaceState::Up;
+                painter.drawImage(at, Load(folder, FaceName(*ButtonFaceOf(control.id), state)));
                 break;
             }
             case ControlKind::Slider: {
-                const int thumbId = control.id == ctl::kMicSlider ? 320 : 319;
+                const SliderSpec& slider = SliderOf(control.id);
                 const double fraction = control.id == ctl::kMicSlider ? 0.55 : 0.8;
-                painter.drawImage(at, KeyedOut(Load(folder, QString::number(control.id))));
-                const QImage thumb = KeyedOut(Load(folder, QString::number(thumbId)));
+                painter.drawImage(at, KeyedOut(Load(folder, PictureName(slider.channel))));
+                const QImage thumb = KeyedOut(Load(folder, PictureName(slider.thumb)));
                 const int travel = control.rect.width() - thumb.width();
                 painter.drawImage(at + QPoint(static_cast<int>(fraction * travel), 0), thumb);
                 break;
@@ -129,7 +134,7 @@ QImage HandsetPanel(const QString& folder, bool loggedIn, const QSet<int>& press
         }
     }
     painter.end();
-    return CutToSkin(window, Load(folder, QStringLiteral("355")));
+    return CutToSkin(window, Load(folder, PictureName(SkinPicture::Handset)));
 }
 
 QImage SideBySide(const std::vector<QImage>& panels) {
@@ -178,13 +183,13 @@ void DrawButtons(QPainter& painter, const QString& folder,
                  const std::array<SkinButtonPlace, N>& buttons) {
     for (const SkinButtonPlace& button : buttons) {
         painter.drawImage(button.rect.topLeft(),
-                          Load(folder, QString::fromLatin1(button.caption).toUpper() + 'U'));
+                          Load(folder, FaceName(button.face, FaceState::Up)));
     }
 }
 
 QImage LoginPanel(const QString& folder) {
     using namespace login_skin;
-    const QImage skin = Load(folder, QStringLiteral("329"));
+    const QImage skin = Load(folder, PictureName(SkinPicture::LoginDialog));
     QImage window = skin.copy();
     QPainter painter(&window);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -201,7 +206,7 @@ QImage LoginPanel(const QString& folder) {
 
 QImage CallHistoryPanel(const QString& folder) {
     using namespace call_history_skin;
-    const QImage skin = Load(folder, QStringLiteral("332"));
+    const QImage skin = Load(folder, PictureName(SkinPicture::CallHistoryDialog));
     QImage window = skin.copy();
     QPainter painter(&window);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -222,11 +227,12 @@ QImage CallHistoryPanel(const QString& folder) {
 
 QImage PhoneBookPanel(const QString& folder) {
     using namespace phone_book_skin;
-    const QImage skin = Load(folder, QStringLiteral("331"));
+    const QImage skin = Load(folder, PictureName(SkinPicture::PhoneBookDialog));
     QImage window = skin.copy();
     QPainter painter(&window);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.drawImage(kClosePicture.topLeft(), Load(folder, QStringLiteral("350")));
+    painter.drawImage(kClosePicture.topLeft(),
+                      Load(folder, PictureName(SkinPicture::PhoneBookClose)));
     DrawCaption(painter, kNameCaption, QStringLiteral("Name"), Qt::white);
     DrawEdit(painter, kNameField, QStringLiteral("Bob"));
     DrawCaption(painter, kNumberCaption, QStringLiteral("Phone No."), Qt::white);

@@ -34,7 +34,7 @@ void PrepareArtPainter(QPainter& painter) {
                            QPainter::SmoothPixmapTransform);
 }
 
-QImage SkinPicture(const SkinArt& skin) {
+QImage SkinImage(const SkinArt& skin) {
     return ComposeScene(skin, Layout::LoggedOut, nullptr);
 }
 

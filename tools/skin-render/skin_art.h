@@ -16,7 +16,7 @@
 enum class Layout { Both, LoggedOut, LoggedIn };
 
 struct FaceArt {
-    QString upName;    // picture name of the up face (a number for plain pictures)
+    QString upName;    // picture name of the up face, or of a plain picture
     QString downName;  // pressed face; empty when the button has none
     QRect rect;        // where the control sits, in window pixels
     Layout layout = Layout::Both;
@@ -25,14 +25,14 @@ struct FaceArt {
 };
 
 struct SkinArt {
-    QString name;  // picture number of the whole skin
+    QString name;  // picture name of the whole skin
     QSize size;
     std::function<void(QPainter&)> paintShell;
     std::vector<FaceArt> faces;
 };
 
 // The window as designed, logged out, with every face up: the key-coloured skin picture.
-QImage SkinPicture(const SkinArt& skin);
+QImage SkinImage(const SkinArt& skin);
 
 // One face, up or pressed, as a 24-bit picture of its control's size.
 QImage FacePicture(const SkinArt& skin, const FaceArt& face, bool pressed);

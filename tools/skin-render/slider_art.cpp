@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "handset_art.h"
-#include "mainwindow/control_ids.h"
+#include "mainwindow/main_layout.h"
 #include "palette.h"
 #include "pixels.h"
 #include "shapes.h"
@@ -65,16 +65,12 @@ QImage ThumbArt() {
 
 std::vector<NamedPicture> SliderPictures(const QImage& handsetSkin) {
     std::vector<NamedPicture> pictures;
-    const struct {
-        int channelId;
-        int thumbId;
-    } sliders[] = {{ctl::kMicSlider, 320}, {ctl::kSpeakerSlider, 319}};
-    for (const auto& slider : sliders) {
-        const QRect place = HandsetControlRect(slider.channelId);
+    for (const SliderSpec& slider : MainWindowSliders()) {
+        const QRect place = HandsetControlRect(slider.id);
         const QImage underChannel = handsetSkin.copy(place);
         const QImage channelArt = ChannelArt(place.size());
         pictures.push_back(
-            {QString::number(slider.channelId),
+            {PictureName(slider.channel),
              FlattenOverBackdrop(channelArt, underChannel, palette::kSliderKey, 50)});
 
         // The thumb's edges are blended with what it mostly slides over: the channel's middle.
@@ -85,7 +81,7 @@ std::vector<NamedPicture> SliderPictures(const QImage& handsetSkin) {
         }
         const QRect under(QPoint(place.width() / 2, 0), kThumbSize);
         pictures.push_back(
-            {QString::number(slider.thumbId),
+            {PictureName(slider.thumb),
              FlattenOverBackdrop(ThumbArt(), middle.copy(under), palette::kSliderKey, 60)});
     }
     return pictures;
