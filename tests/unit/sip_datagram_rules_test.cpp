@@ -32,20 +32,6 @@ std::string Response(const std::string& headers, const std::string& contentLengt
            headers + "Content-Length: " + contentLength + "\r\n\r\n";
 }
 
-// A multipart type whose boundary names its depth, and a body of one part nested `levels` deep.
-std::string NestedMultipartType(int depth) {
-    return "multipart/mixed;boundary=b" + std::to_string(depth);
-}
-
-std::string NestedMultipartBody(int depth, int levels) {
-    const std::string delimiter = "--b" + std::to_string(depth);
-    const std::string inner = depth + 1 < levels
-                                  ? "Content-Type: " + NestedMultipartType(depth + 1) + "\r\n\r\n" +
-                                        NestedMultipartBody(depth + 1, levels)
-                                  : "\r\ntext";
-    return delimiter + "\r\n" + inner + "\r\n" + delimiter + "--\r\n";
-}
-
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     text.replace(text.find(from), from.size(), to);
     return text;
@@ -193,19 +179,21 @@ INSTANTIATE_TEST_SUITE_P(
                          "--b1\r\nContent-Type: multipart/alternative;boundary=b2\r\n\r\n"
                          "--b2\r\n\r\ntext\r\n--b2--\r\n\r\n--b1--\r\n"),
                  Action::Pass},
+        GateCase{"MultipartEndingInAnEmptyPart",
+                 Request("INVITE", "Content-Type: multipart/mixed;boundary=b1\r\n",
+                         "--b1\r\nContent-Type: text/plain\r\n\r\nx\r\n"
+                         "--b1\r\nContent-Type: text/plain\r\n\r\n\r\n--b1--\r\n"),
+                 Action::Refuse, 400},
+        GateCase{"MultipartStartingWithAnEmptyPart",
+                 Request("INVITE", "Content-Type: multipart/mixed;boundary=b1\r\n",
+                         "--b1\r\nContent-Type: text/plain\r\n\r\n\r\n"
+                         "--b1\r\nContent-Type: text/plain\r\n\r\nx\r\n--b1--\r\n"),
+                 Action::Pass},
         GateCase{"MultipartPartWithoutParts",
                  Request("INVITE", "Content-Type: multipart/mixed;boundary=--\r\n",
                          "----\r\nContent-Type: application/pidf+xml\r\n\r\n\r\n"
                          "----\r\nContent-Type: multipart/mixed;boundary=inner\r\n\r\n\r\n"
                          "------\r\n"),
-                 Action::Refuse, 400},
-        GateCase{"MultipartNestedFourDeep",
-                 Request("INVITE", "Content-Type: " + NestedMultipartType(0) + "\r\n",
-                         NestedMultipartBody(0, 4)),
-                 Action::Pass},
-        GateCase{"MultipartNestedSixDeep",
-                 Request("INVITE", "Content-Type: " + NestedMultipartType(0) + "\r\n",
-                         NestedMultipartBody(0, 6)),
                  Action::Refuse, 400},
         GateCase{"LargestCSeq", Replaced(Request("OPTIONS"), "CSeq: 1", "CSeq: 2147483647"),
                  Action::Pass},

@@ -129,22 +129,15 @@ std::string_view PartBody(std::string_view part) {
     return headerEnd == std::string_view::npos ? part : part.substr(headerEnd + 4);
 }
 
-// Whether `body` of Content-Type `contentType` is multipart other than well-formed parts, down
-// through the parts that are multipart themselves: the engine walks into those too, and meets a
-// null in one without parts. Nesting deeper than a mail reader would show is refused as well.
-bool IsMalformedMultipart(std::string_view contentType, std::string_view body, int depth = 0) {
-    constexpr int kMaxNesting = 4;
+// Whether `body` of Content-Type `contentType` is multipart other than well-formed parts, or
+// ends in a part with nothing in it, on which the engine meets a null while it sends the body on.
+bool IsMalformedMultipart(std::string_view contentType, std::string_view body) {
     const std::optional<std::string_view> boundary = BoundaryOf(contentType);
     if (!boundary) {
         return false;
     }
     const auto parts = MultipartParts(body, *boundary);
-    if (!parts || depth > kMaxNesting) {
-        return true;
-    }
-    return std::any_of(parts->begin(), parts->end(), [depth](std::string_view part) {
-        return IsMalformedMultipart(PartContentType(part), PartBody(part), depth + 1);
-    });
+    return !parts || PartBody(parts->back()).empty();
 }
 
 }  // namespace

@@ -11,9 +11,8 @@ namespace sipgate {
 
 // Whether the message has a multipart body (of `bodyBytes`) other than parts between delimiter
 // lines of a boundary of at most 70 characters, closed by the last delimiter, as MIME has it,
-// parts that are multipart being held to the same. The engine meets a null on a body with no
-// part or no closing delimiter, also in a nested part, and overruns its stack on a long
-// boundary.
+// the last part holding something. The engine meets a null on a body with no part, no closing
+// delimiter or an empty last part, and overruns its stack on a long boundary.
 bool HasMalformedMultipart(std::string_view datagram, const Message& message,
                            std::size_t bodyBytes);
 
