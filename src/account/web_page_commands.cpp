@@ -3,13 +3,11 @@
 #include "platform/shell/url_opener.h"
 #include "platform/ui/message_boxes.h"
 
-void OpenWebPage(DialerContext& context, WebPage page) {
-    const Credentials& login = context.state.credentials;
-    const QString url =
-        WebPageUrl(context.services.provider, page, {login.userName, login.password});
-    if (!context.services.urls->Open(url)) {
+void OpenWebPage(const PlatformServices& services, const Credentials& login, WebPage page) {
+    const QString url = WebPageUrl(services.provider, page, {login.userName, login.password});
+    if (!services.urls->Open(url)) {
         // The address may carry the password, so the message does not repeat it.
-        context.services.messages->ShowMessage(
+        services.messages->ShowMessage(
             QStringLiteral("No web browser could be started to open the page."),
             IMessageBoxes::Icon::Warning);
     }

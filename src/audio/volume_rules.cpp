@@ -2,19 +2,6 @@
 
 #include <algorithm>
 
-#include "mainwindow/control_ids.h"
-
-std::optional<rtc::AudioDevice> DeviceOfSlider(int sliderId) {
-    switch (sliderId) {
-        case ctl::kMicSlider:
-            return rtc::AudioDevice::Microphone;
-        case ctl::kSpeakerSlider:
-            return rtc::AudioDevice::Speaker;
-        default:
-            return std::nullopt;
-    }
-}
-
 long VolumeForSliderPosition(int position, bool vertical, int rangeMaximum) {
     return vertical ? rangeMaximum - position : position;
 }

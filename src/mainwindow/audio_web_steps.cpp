@@ -1,8 +1,9 @@
 // Start-up steps of the main window that belong to the audio controls and the provider's pages.
-#include "account/explorer.h"
 #include "account/web_pages.h"
 #include "audio/volume_rules.h"
 #include "mainwindow/control_ids.h"
+#include "mainwindow/dialer_controls.h"
+#include "mainwindow/explorer.h"
 #include "mainwindow/tavro_softphone_dlg.h"
 #include "skin/bitmap_slider.h"
 
@@ -20,22 +21,14 @@ void CTavroSoftPhoneDlg::LoadPromotionBanner() {
 }
 
 void CTavroSoftPhoneDlg::ReadVolumesIntoSliders() {
-    if (!state.rtcClient) {
-        return;
-    }
     for (const int sliderId : {ctl::kSpeakerSlider, ctl::kMicSlider}) {
         auto* slider = ControlAs<CBitmapSlider>(sliderId);
-        long volume = 0;
         // A volume the engine cannot report leaves the slider where it is.
-        if (!slider ||
-            rtc::Failed(state.rtcClient->get_Volume(*DeviceOfSlider(sliderId), &volume))) {
-            continue;
+        const std::optional<long> volume =
+            slider ? dialer_->volume(*DeviceOfSlider(sliderId)) : std::nullopt;
+        if (volume) {
+            slider->SetPos(
+                SliderPositionForVolume(*volume, slider->IsVertical(), slider->GetRangeMax()));
         }
-        slider->SetPos(
-            SliderPositionForVolume(volume, slider->IsVertical(), slider->GetRangeMax()));
     }
-}
-
-bool CTavroSoftPhoneDlg::SoundCardPresent() {
-    return state.rtcClient && state.rtcClient->HasUsableAudioDevice();
 }

@@ -1,35 +1,32 @@
 // The Option menu's commands of the main window.
-#include "account/web_page_commands.h"
-#include "data/call_log_dlg.h"
-#include "data/phone_book_dlg.h"
+#include "mainwindow/call_log_dlg.h"
 #include "mainwindow/control_ids.h"
+#include "mainwindow/phone_book_dlg.h"
 #include "mainwindow/tavro_softphone_dlg.h"
 #include "platform/ui/dialog_runner.h"
-#include "telephony/call_control.h"
 
 void CTavroSoftPhoneDlg::OnPhoneBookCommand() {
     CPhoneBook book(services_, this);
     if (services_.dialogs->Run(book) == ctl::kResultOk && !book.Number().isEmpty()) {
-        SetText(ctl::kNumberEdit, book.Number());
-        calls_->OnPickup();
+        SetNumber(book.Number());
+        dialer_->pickup();
     }
 }
 
 void CTavroSoftPhoneDlg::OnRecentCallCommand() {
-    CCallLog history(context_, this);
+    CCallLog history(services_, dialer_->takeOpeningHistoryTab(), this);
+    connect(&history, &CCallLog::closing, dialer_.get(), &Dialer::stopFlashing);
     if (services_.dialogs->Run(history) == ctl::kResultOk && !history.Number().isEmpty()) {
-        SetText(ctl::kNumberEdit, history.Number());
+        SetNumber(history.Number());
         PlaceCaretAtEnd(ctl::kNumberEdit);
-        calls_->OnPickup();
+        dialer_->pickup();
     }
 }
 
 void CTavroSoftPhoneDlg::OnAudioWizardCommand() {
-    if (state.rtcClient) {
-        state.lastResult = state.rtcClient->InvokeTuningWizard();
-    }
+    dialer_->runAudioWizard();
 }
 
 void CTavroSoftPhoneDlg::OnCallHistoryCommand() {
-    OpenWebPage(context_, WebPage::CallHistory);
+    dialer_->openPage(WebPage::CallHistory);
 }

@@ -1,5 +1,6 @@
 // The volume sliders of the main window set the engine's volumes as they move.
 #include "audio/volume_rules.h"
+#include "mainwindow/dialer_controls.h"
 #include "mainwindow/main_layout.h"
 #include "mainwindow/tavro_softphone_dlg.h"
 #include "skin/bitmap_slider.h"
@@ -19,8 +20,8 @@ void CTavroSoftPhoneDlg::ConnectVolumeSliders() {
 void CTavroSoftPhoneDlg::SetVolumeFromSlider(int sliderId, int position) {
     const std::optional<rtc::AudioDevice> device = DeviceOfSlider(sliderId);
     const auto* slider = ControlAs<CBitmapSlider>(sliderId);
-    if (device && slider && state.rtcClient) {
-        state.rtcClient->put_Volume(*device, VolumeForSliderPosition(position, slider->IsVertical(),
-                                                                     slider->GetRangeMax()));
+    if (device && slider) {
+        dialer_->setVolume(*device, VolumeForSliderPosition(position, slider->IsVertical(),
+                                                            slider->GetRangeMax()));
     }
 }

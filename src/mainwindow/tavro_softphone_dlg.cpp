@@ -10,11 +10,11 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "account/balance_display.h"
-#include "data/login_dlg.h"
 #include "mainwindow/about_dlg.h"
 #include "mainwindow/control_factory.h"
 #include "mainwindow/control_ids.h"
+#include "mainwindow/dialer_controls.h"
+#include "mainwindow/login_dlg.h"
 #include "mainwindow/main_layout.h"
 #include "platform/ui/app_identity.h"
 #include "platform/ui/dialog_runner.h"
@@ -25,17 +25,7 @@
 #include "skin/skinned_window.h"
 #include "skin/tavro_edit.h"
 #include "skin/tavro_label.h"
-#include "skin/tavro_progress_bar.h"
 #include "skin/window_exposure.h"
-#include "telephony/call_control.h"
-#include "telephony/dial_rules.h"
-#include "telephony/engine_startup.h"
-#include "telephony/event_dispatch.h"
-#include "telephony/keypad.h"
-#include "telephony/level_meters.h"
-#include "telephony/registration.h"
-#include "telephony/rtc_events.h"
-#include "telephony/session_states.h"
 
 namespace {
 
@@ -49,13 +39,7 @@ constexpr int kExposureBoundMs = 1000;
 CTavroSoftPhoneDlg::CTavroSoftPhoneDlg(const PlatformServices& services, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint),
       services_(services),
-      context_{state, *this, services_},
-      calls_(std::make_unique<CallControl>(context_)),
-      registration_(std::make_unique<Registration>(
-          context_, [this] { OnHangup(); }, [this] { QueryBalance(); })),
-      sessions_(std::make_unique<SessionStates>(context_, [this] { QueryBalance(); })),
-      keypad_(std::make_unique<Keypad>(
-          context_, [this] { calls_->OnPickup(); }, [this] { registration_->OnRegister(); })) {
+      dialer_(std::make_unique<Dialer>(services_, *this)) {
     setWindowTitle(AppIdentity::kWindowTitle);
     setFixedSize(kMainWindowWidth, kMainWindowHeight);
     CreateControls();
@@ -84,40 +68,41 @@ void CTavroSoftPhoneDlg::CreateControls() {
 }
 
 void CTavroSoftPhoneDlg::ConnectCommands() {
-    const std::pair<int, std::function<void()>> commands[] = {
-        {ctl::kCloseButton, [this] { OnClose(); }},
-        {ctl::kLoginButton, [this] { OnLogin(); }},
-        {ctl::kLogoffButton, [this] { OnLogoffButton(); }},
-        {ctl::kRegisterButton, [this] { registration_->OnRegister(); }},
-        {ctl::kLogOffCommandButton, [this] { registration_->OnLogOff(); }},
-        {ctl::kHangupButton, [this] { OnHangup(); }},
-        {ctl::kHangupLoggedInButton, [this] { OnHangup(); }},
-        {ctl::kPickupButton, [this] { calls_->OnPickup(); }},
-        {ctl::kRedialButton, [this] { calls_->OnRedial(); }},
-        {ctl::kBackButton, [this] { keypad_->OnBack(); }},
-        {ctl::kClearButton, [this] { keypad_->OnClearField(); }},
+    const std::pair<int, void (CTavroSoftPhoneDlg::*)()> windowCommands[] = {
+        {ctl::kCloseButton, &CTavroSoftPhoneDlg::OnClose},
+        {ctl::kLoginButton, &CTavroSoftPhoneDlg::OnLogin},
     };
-    for (const auto& [id, command] : commands) {
-        if (auto* button = ControlAs<QPushButton>(id)) {
-            connect(button, &QPushButton::clicked, this, command);
-        }
+    for (const auto& [id, command] : windowCommands) {
+        connect(ControlAs<QPushButton>(id), &QPushButton::clicked, this, command);
     }
-    for (const int key : {ctl::kKeyOne, ctl::kKeyTwo, ctl::kKeyThree, ctl::kKeyFour, ctl::kKeyFive,
-                          ctl::kKeySix, ctl::kKeySeven, ctl::kKeyEight, ctl::kKeyNine,
-                          ctl::kKeyStar, ctl::kKeyZero, ctl::kKeyPound}) {
-        connect(ControlAs<QPushButton>(key), &QPushButton::clicked, this,
-                [this, key] { keypad_->OnKeypadButton(key); });
+    const std::pair<int, void (Dialer::*)()> dialerCommands[] = {
+        {ctl::kLogoffButton, &Dialer::logOffAndShowLogin},
+        {ctl::kRegisterButton, &Dialer::logIn},
+        {ctl::kLogOffCommandButton, &Dialer::logOff},
+        {ctl::kHangupButton, &Dialer::hangUp},
+        {ctl::kHangupLoggedInButton, &Dialer::hangUp},
+        {ctl::kPickupButton, &Dialer::pickup},
+        {ctl::kRedialButton, &Dialer::redial},
+        {ctl::kBackButton, &Dialer::back},
+        {ctl::kClearButton, &Dialer::clearField},
+    };
+    for (const auto& [id, command] : dialerCommands) {
+        connect(ControlAs<QPushButton>(id), &QPushButton::clicked, dialer_.get(), command);
     }
-    for (const int edit : {ctl::kSipDomainEdit, ctl::kPasswordEdit, ctl::kUserNameEdit,
-                           ctl::kNumberEdit, ctl::kAccountNumberEdit, ctl::kAccountPasswordEdit}) {
-        connect(ControlAs<CTavroEdit>(edit), &CTavroEdit::focusEntered, this,
-                [this, edit] { keypad_->OnFieldFocus(edit); });
+    for (const KeypadButton& button : KeypadButtons()) {
+        connect(ControlAs<QPushButton>(button.controlId), &QPushButton::clicked, dialer_.get(),
+                [this, key = button.key] { dialer_->pressKey(key); });
+    }
+    for (const FocusedField field :
+         {FocusedField::SipDomain, FocusedField::Password, FocusedField::UserName,
+          FocusedField::Number, FocusedField::AccountNumber, FocusedField::AccountPassword}) {
+        connect(ControlAs<CTavroEdit>(EditOfField(field)), &CTavroEdit::focusEntered, dialer_.get(),
+                [this, field] { dialer_->selectField(field); });
     }
 }
 
 bool CTavroSoftPhoneDlg::OnInitDialog() {
     LoadPromotionBanner();
-    state.minimisedByButton = false;
     SetFocus(ctl::kNumberEdit);
     AddToolTips();
     AddAboutToWindowMenu();
@@ -125,24 +110,23 @@ bool CTavroSoftPhoneDlg::OnInitDialog() {
     LoadButtonBitmaps();
     SetNumberEditColours();
     CreateNumberFont();
-    state.focusedField = FocusedField::Number;
+    dialer_->selectField(FocusedField::Number);
     SetUpSliders();
     // The engine's start is the slow step: the user sees the handset while it runs.
     DrawShownWindowNow(*this, kExposureBoundMs);
-    if (!StartEngine()) {
+    if (!dialer_->startEngine()) {
         emit initialised();
         return false;
     }
     ReadVolumesIntoSliders();
-    ResetRegistrationAndCall();
-    if (!SoundCardPresent()) {
+    if (!dialer_->soundCardPresent()) {
         services_.messages->ShowMessage(QStringLiteral("Please check your sound card driver"));
         emit initialised();
         return true;
     }
     SetText(ctl::kHomePageLink, QString());
     CreateLabelFonts();
-    ShowStatusLabel();
+    RevealStatus();
     const int loginResult = RunStartupLogin();
     if (loginResult == ctl::kResultCancel) {
         done(ctl::kResultCancel);
@@ -212,22 +196,6 @@ void CTavroSoftPhoneDlg::SetUpSliders() {
     }
 }
 
-bool CTavroSoftPhoneDlg::StartEngine() {
-    const rtc::HResult result =
-        InitializeRTCApp(state, services_.createRtcClient, *services_.messages, this);
-    if (rtc::Failed(result)) {
-        ShowRtcError(*services_.messages, "InitializeRTCApp() Failed: 0x%x",
-                     static_cast<unsigned>(result));
-        return false;
-    }
-    return true;
-}
-
-void CTavroSoftPhoneDlg::ResetRegistrationAndCall() {
-    state.isRegistered = false;
-    state.callPhase = CallPhase::Idle;
-}
-
 void CTavroSoftPhoneDlg::CreateLabelFonts() {
     const QFont status = MakeSkinFont(QStringLiteral("Verdana"), 13, 7, true);
     const QFont small = MakeSkinFont(QStringLiteral("Verdana"), 12, 5, true);
@@ -244,48 +212,28 @@ void CTavroSoftPhoneDlg::CreateLabelFonts() {
     }
 }
 
-void CTavroSoftPhoneDlg::ShowStatusLabel() {
-    SetEnabled(ctl::kStatusLabel, true);
-    SetVisible(ctl::kStatusLabel, true);
-}
-
 int CTavroSoftPhoneDlg::RunStartupLogin() {
     const int result = RunLoginDialog();
     if (result == ctl::kResultOk) {
-        registration_->OnRegister();
+        dialer_->logIn();
     }
     return result;
 }
 
 int CTavroSoftPhoneDlg::RunLoginDialog() {
-    CLogin login(state.credentials, services_, this);
+    CLogin login(dialer_->credentials(), services_, this);
     return services_.dialogs->Run(login);
 }
 
 void CTavroSoftPhoneDlg::OnClose() {
-    registration_->LogOffIfRegistered();
+    dialer_->logOff();
     done(ctl::kResultOk);
 }
 
 void CTavroSoftPhoneDlg::OnLogin() {
     if (RunLoginDialog() == ctl::kResultOk) {
-        registration_->OnRegister();
+        dialer_->logIn();
     }
-}
-
-void CTavroSoftPhoneDlg::OnLogoffButton() {
-    registration_->LogOffIfRegistered();
-    SetText(ctl::kBalanceLabel, QStringLiteral(" "));
-    SetVisible(ctl::kLoginButton, true);
-    SetVisible(ctl::kLogoffButton, false);
-}
-
-void CTavroSoftPhoneDlg::OnHangup() {
-    calls_->OnHangup();
-}
-
-void CTavroSoftPhoneDlg::QueryBalance() {
-    RefreshBalance(context_);
 }
 
 void CTavroSoftPhoneDlg::OnSysCommand(int command) {
@@ -305,30 +253,6 @@ void CTavroSoftPhoneDlg::ShowWindowMenu(const QPoint& globalPosition) {
     }
 }
 
-bool CTavroSoftPhoneDlg::event(QEvent* event) {
-    if (event->type() == RtcEventMessage::kType) {
-        HandleRtcEventMessage(event);
-        return true;
-    }
-    return QDialog::event(event);
-}
-
-void CTavroSoftPhoneDlg::HandleRtcEventMessage(QEvent* event) {
-    // The message owns the event object and lets go of it once, when Qt destroys the message.
-    const auto* message = static_cast<RtcEventMessage*>(event);
-    RtcEventHandlers handlers;
-    handlers.registration = [this](rtc::IRTCRegistrationStateChangeEvent& registration) {
-        registration_->OnRegistrationStateChange(registration);
-    };
-    handlers.session = [this](rtc::IRTCSessionStateChangeEvent& session) {
-        sessions_->HandleSessionStateChange(session);
-    };
-    handlers.intensity = [this](rtc::IRTCIntensityEvent& intensity) {
-        HandleIntensityEvent(context_, intensity);
-    };
-    HandleRtcEvent(message->eventType(), message->eventObject(), handlers);
-}
-
 bool CTavroSoftPhoneDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) {
         return false;
@@ -345,7 +269,7 @@ bool CTavroSoftPhoneDlg::eventFilter(QObject* watched, QEvent* event) {
     if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
         return true;
     }
-    return keypad_->OnDialerKey(key->key(), key->modifiers(), target == this);
+    return dialer_->pressKeyboardKey(key->key(), key->modifiers(), target == this);
 }
 
 void CTavroSoftPhoneDlg::focusInEvent(QFocusEvent* event) {
@@ -376,17 +300,10 @@ void CTavroSoftPhoneDlg::closeEvent(QCloseEvent* event) {
 }
 
 void CTavroSoftPhoneDlg::ConnectWindowCommands() {
-    connect(ControlAs<QPushButton>(ctl::kMinimiseButton), &QPushButton::clicked, this,
-            &CTavroSoftPhoneDlg::OnMinimize);
+    connect(ControlAs<QPushButton>(ctl::kMinimiseButton), &QPushButton::clicked, dialer_.get(),
+            &Dialer::minimise);
     connect(ControlAs<QPushButton>(ctl::kOptionButton), &QPushButton::clicked, this,
             &CTavroSoftPhoneDlg::OnOptionButton);
-}
-
-void CTavroSoftPhoneDlg::OnMinimize() {
-    SetFocus(ctl::kNumberEdit);
-    showMinimized();
-    state.minimisedByButton = true;
-    SetFocus(ctl::kNumberEdit);
 }
 
 void CTavroSoftPhoneDlg::OnOptionButton() {
@@ -472,74 +389,8 @@ void CTavroSoftPhoneDlg::SetFocus(int controlId) {
     }
 }
 
-int CTavroSoftPhoneDlg::SelectionStart(int controlId) const {
-    const auto* edit = ControlAs<CTavroEdit>(controlId);
-    if (!edit) {
-        return 0;
-    }
-    return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-}
-
-void CTavroSoftPhoneDlg::SetCaretPosition(int controlId, int position) {
-    if (auto* edit = ControlAs<CTavroEdit>(controlId)) {
-        edit->setCursorPosition(position);
-    }
-}
-
 void CTavroSoftPhoneDlg::PlaceCaretAtEnd(int controlId) {
     if (auto* edit = ControlAs<CTavroEdit>(controlId)) {
         edit->end(false);
-    }
-}
-
-int CTavroSoftPhoneDlg::StartTimer(int timerId, int milliseconds) {
-    auto& timer = timers_[timerId];
-    if (!timer) {
-        timer = std::make_unique<QTimer>();
-        connect(timer.get(), &QTimer::timeout, this, [this, timerId] { OnCallTimer(timerId); });
-    }
-    timer->start(milliseconds);
-    return timerId;
-}
-
-void CTavroSoftPhoneDlg::StopTimer(int timerId) {
-    const auto found = timers_.find(timerId);
-    if (found != timers_.end()) {
-        found->second->stop();
-    }
-}
-
-bool CTavroSoftPhoneDlg::IsTimerRunning(int timerId) const {
-    const auto found = timers_.find(timerId);
-    return found != timers_.end() && found->second->isActive();
-}
-
-void CTavroSoftPhoneDlg::OnCallTimer(int timerId) {
-    if (timerId == ctl::kFlashTimerId) {
-        Flash();
-    }
-    if (timerId == state.durationTimerId) {
-        SetText(ctl::kDurationLabel, DurationText(state.durationSeconds));
-        ++state.durationSeconds;
-    }
-}
-
-void CTavroSoftPhoneDlg::Flash() {
-    QApplication::alert(this);
-}
-
-void CTavroSoftPhoneDlg::RestoreWindow() {
-    showNormal();
-}
-
-void CTavroSoftPhoneDlg::SetBarRange(int controlId, int minimum, int maximum) {
-    if (auto* bar = ControlAs<CTavroProgressBar>(controlId)) {
-        bar->setRange(minimum, maximum);
-    }
-}
-
-void CTavroSoftPhoneDlg::SetBarPosition(int controlId, int position) {
-    if (auto* bar = ControlAs<CTavroProgressBar>(controlId)) {
-        bar->setValue(position);
     }
 }

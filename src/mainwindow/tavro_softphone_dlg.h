@@ -5,27 +5,23 @@
 #include <map>
 #include <memory>
 
+#include "dialer/dialer.h"
+#include "dialer/dialer_view.h"
 #include "platform/platform_services.h"
-#include "telephony/dialer_context.h"
-#include "telephony/dialer_state.h"
-#include "telephony/dialer_view.h"
 
 class QMenu;
 class SkinnedWindow;
-class QTimer;
-class Registration;
-class CallControl;
-class SessionStates;
-class Keypad;
 
-// The dialer window and the hub of the application: it owns the engine references, the
-// registration and call state and every control. The rules themselves live in the subsystem
-// units; this class wires them to its controls and runs the start-up in its fixed order.
-class CTavroSoftPhoneDlg : public QDialog, public IDialerView {
+// The dialer window: the handset's controls, its menus and dialogs. It shows what the dialer asks
+// for and forwards what the user does to the dialer, which it owns; it runs the start-up in its
+// fixed order.
+class CTavroSoftPhoneDlg : public QDialog, public DialerView {
     Q_OBJECT
   public:
     explicit CTavroSoftPhoneDlg(const PlatformServices& services, QWidget* parent = nullptr);
     ~CTavroSoftPhoneDlg() override;
+
+    Dialer& dialer() { return *dialer_; }
 
     // Shows the window, runs the start-up at the first turn of its loop and returns the result
     // the window ended with.
@@ -43,10 +39,6 @@ class CTavroSoftPhoneDlg : public QDialog, public IDialerView {
     void OnClose();
     // The LOGIN button: the login dialog, then registration.
     void OnLogin();
-    // The LOGOFF button: log off when registered; the LOGIN face comes back at once.
-    void OnLogoffButton();
-    // Ends, cancels or refuses the current call.
-    void OnHangup();
 
     // The Option menu's commands.
     void OnPhoneBookCommand();
@@ -56,39 +48,46 @@ class CTavroSoftPhoneDlg : public QDialog, public IDialerView {
     // The Option button: menu 378 under the button; its choice runs as OnOptionCommand.
     void OnOptionButton();
     void OnOptionCommand(int command);
-    // The minimise button: a plain minimise, remembered in minimisedByButton.
-    void OnMinimize();
 
-    Registration& registration() { return *registration_; }
-    CallControl& calls() { return *calls_; }
-
+    // The controls by their ids.
     QWidget* Control(int controlId) const;
     template <typename T>
     T* ControlAs(int controlId) const {
         return qobject_cast<T*>(Control(controlId));
     }
+    QString Text(int controlId) const;
+    void SetText(int controlId, const QString& text);
+    void SetEnabled(int controlId, bool enabled);
+    void SetVisible(int controlId, bool visible);
 
-    // IDialerView
-    QString Text(int controlId) const override;
-    void SetText(int controlId, const QString& text) override;
-    void SetEnabled(int controlId, bool enabled) override;
-    void SetVisible(int controlId, bool visible) override;
-    void SetFocus(int controlId) override;
-    void PlaceCaretAtEnd(int controlId) override;
-    int SelectionStart(int controlId) const override;
-    void SetCaretPosition(int controlId, int position) override;
-    int StartTimer(int timerId, int milliseconds) override;
-    void StopTimer(int timerId) override;
+    // DialerView
+    void RevealStatus() override;
+    void ShowStatus(const QString& text) override;
+    void ShowCallStatus(const QString& text) override;
+    void ShowDuration(const QString& text) override;
+    void ShowBalance(const QString& text) override;
+    void BlankBalance() override;
+    void ShowLoggedIn() override;
+    void ShowLoggedOut() override;
+    void ShowLoginFace() override;
+    void EnableCredentialFields() override;
+    void EnableLogin(bool enabled) override;
+    void EnableRedial(bool enabled) override;
+    void EnableAccountPage(bool enabled) override;
+    QString Number() const override;
+    void SetNumber(const QString& text) override;
+    void FocusNumber() override;
+    void FocusNumberAtEnd() override;
+    QString FieldText(FocusedField field) const override;
+    void SetFieldText(FocusedField field, const QString& text) override;
+    void FocusField(FocusedField field) override;
+    int FieldCaret(FocusedField field) const override;
+    void SetFieldCaret(FocusedField field, int position) override;
+    void SetLevelRange(rtc::AudioDevice device, int minimum, int maximum) override;
+    void ShowLevel(rtc::AudioDevice device, int level) override;
     void Flash() override;
     void RestoreWindow() override;
-    void SetBarRange(int controlId, int minimum, int maximum) override;
-    void SetBarPosition(int controlId, int position) override;
-
-    bool IsTimerRunning(int timerId) const;
-    // A tick of the flash or the duration timer.
-    void OnCallTimer(int timerId);
-
-    DialerState state;
+    void Minimise() override;
 
   public slots:
     // The dialog's own accept and cancel (Enter, Escape, a close request) do nothing.
@@ -99,7 +98,6 @@ class CTavroSoftPhoneDlg : public QDialog, public IDialerView {
     void initialised();
 
   protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -123,31 +121,26 @@ class CTavroSoftPhoneDlg : public QDialog, public IDialerView {
     void SetNumberEditColours();
     void CreateNumberFont();
     void SetUpSliders();
-    bool StartEngine();
     void ReadVolumesIntoSliders();
-    void ResetRegistrationAndCall();
-    bool SoundCardPresent();
     void CreateLabelFonts();
-    void ShowStatusLabel();
     int RunStartupLogin();
 
     int RunLoginDialog();
-    void HandleRtcEventMessage(QEvent* event);
-    void QueryBalance();
     // The links and buttons that open the provider's web pages.
     void ConnectWebCommands();
     // Every move of a volume slider becomes the engine's volume.
     void ConnectVolumeSliders();
     void SetVolumeFromSlider(int sliderId, int position);
+    // The feedback form in its own dialog, or in the system browser where nothing can be
+    // embedded.
+    void ShowFeedbackForm();
+    void SetFocus(int controlId);
+    // Puts an edit's caret after its last character and scrolls it into view.
+    void PlaceCaretAtEnd(int controlId);
 
     PlatformServices services_;
-    DialerContext context_;
-    std::unique_ptr<CallControl> calls_;
-    std::unique_ptr<Registration> registration_;
-    std::unique_ptr<SessionStates> sessions_;
-    std::unique_ptr<Keypad> keypad_;
     std::map<int, QWidget*> controls_;
-    std::map<int, std::unique_ptr<QTimer>> timers_;
+    std::unique_ptr<Dialer> dialer_;
     QMenu* windowMenu_ = nullptr;
     SkinnedWindow* skin_ = nullptr;  // a child of the window
     QFont numberFont_;

@@ -1,29 +1,13 @@
 // The main window's links and buttons that lead to the provider's web pages.
 #include <QPushButton>
 
-#include "account/feedback_dlg.h"
-#include "account/web_page_commands.h"
+#include "account/web_pages.h"
 #include "mainwindow/control_ids.h"
+#include "mainwindow/feedback_dlg.h"
 #include "mainwindow/tavro_softphone_dlg.h"
 #include "platform/browser/browser_view.h"
 #include "platform/ui/dialog_runner.h"
 #include "skin/tavro_label.h"
-
-namespace {
-
-// The feedback form in its own dialog, or in the system browser where nothing can be embedded.
-void ShowFeedbackForm(DialerContext& context, QWidget* parent) {
-    IBrowserFactory* browsers = context.services.browsers;
-    if (!browsers || !browsers->CanEmbed()) {
-        OpenWebPage(context, WebPage::FeedbackForm);
-        return;
-    }
-    CFeedback feedback(browsers, WebPageUrl(context.services.provider, WebPage::FeedbackForm),
-                       parent);
-    context.services.dialogs->Run(feedback);
-}
-
-}  // namespace
 
 void CTavroSoftPhoneDlg::ConnectWebCommands() {
     const std::pair<int, WebPage> pages[] = {
@@ -32,16 +16,25 @@ void CTavroSoftPhoneDlg::ConnectWebCommands() {
         {ctl::kHelpFileLink, WebPage::UserGuide},
     };
     for (const auto& [id, page] : pages) {
-        const auto open = [this, page] { OpenWebPage(context_, page); };
+        const auto open = [this, page] { dialer_->openPage(page); };
         // Buttons and the notifying link labels alike.
         if (auto* button = ControlAs<QPushButton>(id)) {
-            connect(button, &QPushButton::clicked, this, open);
+            connect(button, &QPushButton::clicked, dialer_.get(), open);
         } else if (auto* link = ControlAs<CTavroLabel>(id)) {
-            connect(link, &CTavroLabel::clicked, this, open);
+            connect(link, &CTavroLabel::clicked, dialer_.get(), open);
         }
     }
     if (auto* feedback = ControlAs<QPushButton>(ctl::kFeedbackButton)) {
-        connect(feedback, &QPushButton::clicked, this,
-                [this] { ShowFeedbackForm(context_, this); });
+        connect(feedback, &QPushButton::clicked, this, &CTavroSoftPhoneDlg::ShowFeedbackForm);
     }
+}
+
+void CTavroSoftPhoneDlg::ShowFeedbackForm() {
+    IBrowserFactory* browsers = services_.browsers;
+    if (!browsers || !browsers->CanEmbed()) {
+        dialer_->openPage(WebPage::FeedbackForm);
+        return;
+    }
+    CFeedback feedback(browsers, WebPageUrl(services_.provider, WebPage::FeedbackForm), this);
+    services_.dialogs->Run(feedback);
 }

@@ -12,7 +12,7 @@ class CallsEndToEnd : public RealEngineWindowTest {
     void RegisterAt(const SippProcess& provider) {
         StartWindow("alice", "secret", provider.Address());
         Click(ctl::kRegisterButton);
-        ASSERT_TRUE(WaitFor([&] { return window->state.isRegistered; }))
+        ASSERT_TRUE(WaitFor([&] { return window->dialer().registered(); }))
             << Text(ctl::kStatusLabel).toStdString() << provider.Diagnostics();
     }
 
@@ -48,7 +48,7 @@ TEST_F(CallsEndToEnd, PickupDialsTheNumberTheProviderAnswersAndHangsUp) {
 
     ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == "Call Disconnected..."; }))
         << Text(ctl::kCallStatusLabel).toStdString() << provider.Diagnostics();
-    EXPECT_EQ(window->state.callPhase, CallPhase::Idle);
+    EXPECT_EQ(window->dialer().phase(), CallPhase::Idle);
     EXPECT_TRUE(Text(ctl::kDurationLabel).isEmpty());
     // Once after registering, once after the call.
     EXPECT_EQ(accountService.ReceivedRequests().size(), 2);
@@ -76,7 +76,7 @@ TEST_P(IncomingEndToEnd, TheCaller555IsShownAnsweredOrRefusedAndRecorded) {
 
     ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == "Incoming...555"; }))
         << Text(ctl::kCallStatusLabel).toStdString() << caller.Diagnostics();
-    EXPECT_TRUE(window->IsTimerRunning(ctl::kFlashTimerId));
+    EXPECT_TRUE(FlashTimer(window->dialer()).isActive());
     Click(GetParam().hangupOrPickup);
 
     ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == "Call Disconnected..."; }))
@@ -85,7 +85,7 @@ TEST_P(IncomingEndToEnd, TheCaller555IsShownAnsweredOrRefusedAndRecorded) {
     EXPECT_EQ(caller.ExitCode(), 0) << caller.Diagnostics();
     EXPECT_EQ(Numbers(GetParam().log), QStringList{"555"});
     EXPECT_TRUE(Numbers(CallLog::Missed).isEmpty());
-    EXPECT_FALSE(window->IsTimerRunning(ctl::kFlashTimerId));
+    EXPECT_FALSE(FlashTimer(window->dialer()).isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, IncomingEndToEnd,

@@ -9,9 +9,9 @@
 #include <QTest>
 
 #include "data/call_log.h"
-#include "data/call_log_dlg.h"
-#include "data/dialog_ids.h"
+#include "mainwindow/call_log_dlg.h"
 #include "mainwindow/control_ids.h"
+#include "mainwindow/dialog_ids.h"
 #include "mainwindow/tavro_softphone_dlg.h"
 #include "platform/clock.h"
 #include "platform/http/curl_http_client.h"

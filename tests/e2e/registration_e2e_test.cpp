@@ -19,7 +19,7 @@ TEST_F(RegistrationEndToEnd, RegistersWithDigestShowsTheBalanceAndLogsOff) {
     Click(ctl::kRegisterButton);
     ASSERT_TRUE(WaitFor([&] { return Text(ctl::kStatusLabel) == "Ready to call..."; }))
         << Text(ctl::kStatusLabel).toStdString() << registrar.Diagnostics();
-    EXPECT_TRUE(window->state.isRegistered);
+    EXPECT_TRUE(window->dialer().registered());
     EXPECT_TRUE(window->Control(ctl::kLogoffButton)->isVisible());
     EXPECT_FALSE(window->Control(ctl::kLoginButton)->isVisible());
     EXPECT_TRUE(window->Control(ctl::kHangupLoggedInButton)->isVisible());
@@ -31,7 +31,7 @@ TEST_F(RegistrationEndToEnd, RegistersWithDigestShowsTheBalanceAndLogsOff) {
     Click(ctl::kLogoffButton);
     ASSERT_TRUE(WaitFor([&] { return Text(ctl::kStatusLabel) == "Logged off..."; }))
         << Text(ctl::kStatusLabel).toStdString() << registrar.Diagnostics();
-    EXPECT_FALSE(window->state.isRegistered);
+    EXPECT_FALSE(window->dialer().registered());
     EXPECT_TRUE(registrar.Messages().contains(QRegularExpression("expires=0|Expires: 0")))
         << registrar.Diagnostics();
     // Only the sound card check may speak (machines without a card, such as CI's).
@@ -52,7 +52,7 @@ TEST_F(RegistrationEndToEnd, AWrongPasswordShowsInvalidUser) {
     Click(ctl::kRegisterButton);
     ASSERT_TRUE(WaitFor([&] { return Text(ctl::kStatusLabel) == "Invalid User"; }))
         << Text(ctl::kStatusLabel).toStdString() << registrar.Diagnostics();
-    EXPECT_FALSE(window->state.isRegistered);
+    EXPECT_FALSE(window->dialer().registered());
     EXPECT_TRUE(window->Control(ctl::kLoginButton)->isVisible());
 }
 

@@ -5,8 +5,8 @@
 #include <QTest>
 #include <algorithm>
 
+#include "dialer/provisioning.h"
 #include "support/rtp_receiver.h"
-#include "telephony/provisioning.h"
 
 rtc::HResult RecordingSink::Event(rtc::EventType type, rtc::EventPtr event) {
     types.push_back(type);

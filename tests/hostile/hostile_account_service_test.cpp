@@ -50,7 +50,7 @@ class HostileAccountService : public MainWindowFixture,
         window = std::make_unique<CTavroSoftPhoneDlg>(services);
         window->show();
         window->OnInitDialog();
-        window->state.credentials = {.userName = "alice", .password = "secret"};
+        window->dialer().credentials() = {.userName = "alice", .password = "secret"};
         window->SetText(ctl::kBalanceLabel, kEarlierBalance);
         platform.journal.Clear();
     }

@@ -7,15 +7,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "data/call_log_dlg.h"
-#include "data/dialog_ids.h"
 #include "data/phone_book.h"
-#include "data/phone_book_dlg.h"
 #include "hostile/unprivileged_scope.h"
+#include "mainwindow/call_log_dlg.h"
+#include "mainwindow/dialog_ids.h"
+#include "mainwindow/phone_book_dlg.h"
 #include "skin/tavro_label.h"
 #include "support/data_files.h"
 #include "support/main_window_fixture.h"
-#include "telephony/call_records.h"
 
 namespace {
 
@@ -77,11 +76,10 @@ const HostileFile kHostileCallLogs[] = {
      {" 555  09:05:07  3/4/2009 ", " 777  10:00:00  3/4/2009 "}},
 };
 
-// The call history on real files in a temporary data directory, opened from the real window.
+// The call history on real files in a temporary data directory.
 class HostileCallLog : public MainWindowFixture, public ::testing::WithParamInterface<HostileFile> {
   protected:
     void SetUp() override { services = platform.Services(); }
-    DialerContext Context() { return DialerContext{Window().state, Window(), services}; }
     QString DialledPath() const { return CallLogPath(services.dataDirectory, CallLog::Dialled); }
     static QListWidget& DialledList(const CCallLog& dialog) {
         return *ControlOf<QListWidget>(dialog, history_ctl::kDialledList);
@@ -99,7 +97,7 @@ TEST_P(HostileCallLog, LoadsEveryLineAndSavesThemAllBack) {
     QElapsedTimer clock;
     clock.start();
     {
-        CCallLog dialog(Context());
+        CCallLog dialog(services, CallLog::Dialled);
         dialog.show();
         EXPECT_EQ(Rows(DialledList(dialog)), GetParam().lines);
         Close(dialog);
@@ -110,7 +108,7 @@ TEST_P(HostileCallLog, LoadsEveryLineAndSavesThemAllBack) {
         << platform.journal.Entries().join('\n').toStdString();
 
     // The saved form loads as the same entries, trimmed.
-    CCallLog again(Context());
+    CCallLog again(services, CallLog::Dialled);
     QStringList trimmed;
     for (const QString& line : GetParam().lines) {
         trimmed.append(line.trimmed());
@@ -190,6 +188,21 @@ class ReadOnlyFiles : public MainWindowFixture {
 
     QStringList Warnings() { return platform.journal.Matching("warning:"); }
 
+    // Dials `number` from a registered window on these services: the dialled record is written
+    // as the call is placed.
+    void DialFromTheWindow(const QString& number) {
+        window = std::make_unique<CTavroSoftPhoneDlg>(services);
+        window->show();
+        window->OnInitDialog();
+        TheDialer().credentials() = {
+            .userName = "alice", .password = "secret", .sipDomain = "sip.example.net"};
+        Click(ctl::kRegisterButton);
+        Deliver(rtc::EventType::RegistrationStateChange,
+                std::make_shared<FakeRegistrationEvent>(rtc::RegistrationState::Registered, 200));
+        window->SetText(ctl::kNumberEdit, number);
+        Click(ctl::kPickupButton);
+    }
+
     UnprivilegedScope user;
     QTemporaryDir dataDirectory;  // made by the unprivileged user, so it may write there
     PlatformServices services;
@@ -199,13 +212,12 @@ TEST_F(ReadOnlyFiles, ACallLogIsListedAndEveryFailedWriteIsShown) {
     const QString path = CallLogPath(services.dataDirectory, CallLog::Dialled);
     const QByteArray contents = " 555  09:05:07  3/4/2009 \n 777  10:00:00  3/4/2009 \n";
     WriteReadOnly(path, contents);
-    DialerContext context{Window().state, Window(), services};
 
-    RecordCall(context, CallLog::Dialled, "888");
+    DialFromTheWindow("888");
     EXPECT_EQ(Warnings(),
               QStringList{"warning:The call could not be written to the call log Dialled.bin."});
     {
-        CCallLog dialog(context);
+        CCallLog dialog(services, CallLog::Dialled);
         dialog.show();
         EXPECT_EQ(Rows(*ControlOf<QListWidget>(dialog, history_ctl::kDialledList)),
                   (QStringList{" 555  09:05:07  3/4/2009 ", " 777  10:00:00  3/4/2009 "}));

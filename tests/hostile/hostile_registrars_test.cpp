@@ -36,7 +36,7 @@ TEST_P(FailingRegistrars, EndInInvalidUserWithoutRetryingAndTheNextLoginCalls) {
         << Text(ctl::kStatusLabel).toStdString() << registrar.Diagnostics();
     // The engine's registration time-out (10 s here) bounds even a registrar that never answers.
     EXPECT_LT(clock.elapsed(), 20000);
-    EXPECT_FALSE(window->state.isRegistered);
+    EXPECT_FALSE(window->dialer().registered());
     EXPECT_TRUE(window->Control(ctl::kLoginButton)->isVisible());
     EXPECT_TRUE(window->Control(ctl::kUserNameEdit)->isEnabled());
     EXPECT_TRUE(window->Control(ctl::kPasswordEdit)->isEnabled());
@@ -73,7 +73,7 @@ TEST_F(TinyExpiry, ARegistrationOfOneSecondIsRefreshedQuietlyAndCallsGoThrough) 
 
     ASSERT_TRUE(WaitFor([&] { return RegisterCount(provider) >= 4; })) << provider.Diagnostics();
     EXPECT_EQ(Text(ctl::kStatusLabel), "Ready to call...");
-    EXPECT_TRUE(window->state.isRegistered);
+    EXPECT_TRUE(window->dialer().registered());
     // Refreshes of a standing registration neither query the balance nor show anything.
     EXPECT_EQ(accountService.ReceivedRequests().size(), 1);
     EXPECT_EQ(platform.journal.Entries().size(), journalBefore)

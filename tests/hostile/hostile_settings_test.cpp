@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "data/dialog_ids.h"
-#include "data/login_dlg.h"
+#include "mainwindow/dialog_ids.h"
+#include "mainwindow/login_dlg.h"
 #include "platform/settings/settings_store.h"
 #include "support/data_files.h"
 #include "support/main_window_fixture.h"
@@ -53,7 +53,7 @@ class HostileSettings : public MainWindowFixture {
 };
 
 TEST_F(HostileSettings, RestoreNothingUnusableAndLoseNoSettingAtTheNextSave) {
-    CLogin dialog(Window().state.credentials, services);
+    CLogin dialog(TheDialer().credentials(), services);
     dialog.show();
     for (int id :
          {login_ctl::kUserNameField, login_ctl::kPasswordField, login_ctl::kSipDomainField}) {
@@ -71,7 +71,7 @@ TEST_F(HostileSettings, RestoreNothingUnusableAndLoseNoSettingAtTheNextSave) {
     EXPECT_EQ(dialog.result(), ctl::kResultOk);
     EXPECT_TRUE(platform.journal.Matching("box:").isEmpty())
         << platform.journal.Entries().join('\n').toStdString();
-    EXPECT_EQ(window->state.credentials.userName, "alice");
+    EXPECT_EQ(TheDialer().credentials().userName, "alice");
     const QSettings saved(store.FilePath(), QSettings::IniFormat);
     EXPECT_EQ(saved.value("UserName").toString(), "alice");
     EXPECT_EQ(saved.value("Password1").toString(), "secret");

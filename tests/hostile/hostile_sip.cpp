@@ -23,16 +23,16 @@ void HostileSipTest::RegisterAt(const SippProcess& registrar) {
 }
 
 void HostileSipTest::RegisterAgainAt(const SippProcess& provider) {
-    window->state.credentials.sipDomain = provider.Address();
+    window->dialer().credentials().sipDomain = provider.Address();
     Click(ctl::kRegisterButton);
     ASSERT_TRUE(WaitFor([&] { return Text(ctl::kStatusLabel) == "Ready to call..."; }))
         << Text(ctl::kStatusLabel).toStdString() << provider.Diagnostics();
-    EXPECT_TRUE(window->state.isRegistered);
+    EXPECT_TRUE(window->dialer().registered());
 }
 
 void HostileSipTest::ExpectNoCallInProgress() {
-    EXPECT_EQ(window->state.callPhase, CallPhase::Idle);
-    EXPECT_FALSE(window->IsTimerRunning(ctl::kDurationTimerId));
+    EXPECT_EQ(window->dialer().phase(), CallPhase::Idle);
+    EXPECT_FALSE(DurationTimer(window->dialer()).isActive());
     EXPECT_TRUE(Text(ctl::kDurationLabel).isEmpty());
 }
 
@@ -41,7 +41,7 @@ void HostileSipTest::PlaceAndEndACall(const SippProcess& provider) {
     Click(ctl::kPickupButton);
     ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == "Connected..."; }))
         << Text(ctl::kCallStatusLabel).toStdString() << provider.Diagnostics();
-    EXPECT_EQ(window->state.callPhase, CallPhase::Connected);
+    EXPECT_EQ(window->dialer().phase(), CallPhase::Connected);
     Click(ctl::kHangupLoggedInButton);
     ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == "Call Disconnected..."; }))
         << Text(ctl::kCallStatusLabel).toStdString() << provider.Diagnostics();

@@ -57,7 +57,7 @@ TEST_F(Recovery, WhenTheRegistrarComesBackTheDialerRegistersAgainByItself) {
     ASSERT_TRUE(WaitFor([&] { return Text(ctl::kStatusLabel) == "Ready to call..."; }))
         << Text(ctl::kStatusLabel).toStdString() << registrar->Diagnostics();
     EXPECT_LT(clock.elapsed(), std::chrono::milliseconds(kRetryInterval).count() + kSlackMs);
-    EXPECT_TRUE(window->state.isRegistered);
+    EXPECT_TRUE(window->dialer().registered());
     EXPECT_TRUE(window->Control(ctl::kLogoffButton)->isVisible());
     EXPECT_FALSE(window->Control(ctl::kLoginButton)->isVisible());
     EXPECT_EQ(Text(ctl::kBalanceLabel), "Balance:12.50 USD");
@@ -74,7 +74,7 @@ TEST_F(Recovery, ACallWhoseFarEndVanishesEndsByItselfAndTheNextCallGoesThrough) 
     ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == "Connected..."; }))
         << Text(ctl::kCallStatusLabel).toStdString() << provider->Diagnostics();
     // While media flows the call outlives the media time-out.
-    ASSERT_TRUE(WaitFor([&] { return window->state.durationSeconds > kMediaTimeout.count() + 1; }))
+    ASSERT_TRUE(WaitFor([&] { return ShownDurationSeconds() > kMediaTimeout.count(); }))
         << Text(ctl::kCallStatusLabel).toStdString();
     ASSERT_EQ(Text(ctl::kCallStatusLabel), "Connected...") << provider->Diagnostics();
     const quint16 port = provider->Port();

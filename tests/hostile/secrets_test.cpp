@@ -13,9 +13,9 @@
 #include <QTest>
 #include <chrono>
 
-#include "data/dialog_ids.h"
 #include "hostile/permission_watcher.h"
 #include "mainwindow/control_ids.h"
+#include "mainwindow/dialog_ids.h"
 #include "mainwindow/tavro_softphone_dlg.h"
 #include "platform/clock.h"
 #include "platform/http/curl_http_client.h"

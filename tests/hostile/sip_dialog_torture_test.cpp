@@ -125,14 +125,14 @@ class DialogTorture : public HostileSipTest {
         EXPECT_TRUE(provider.WaitFor([](const SipDatagram& datagram) {
             return datagram.Status() == 200 && datagram.HeaderValue("CSeq") == "1 BYE";
         })) << "the dialer did not answer the provider's BYE";
-        EXPECT_TRUE(WaitFor([&] { return !ConnectedOrCallingOut(window->state.callPhase); }))
+        EXPECT_TRUE(WaitFor([&] { return !ConnectedOrCallingOut(window->dialer().phase()); }))
             << Text(ctl::kCallStatusLabel).toStdString();
         ExpectNoCallInProgress();
     }
 
     // Hangs up what may be left of the call, answering the CANCEL or BYE as a provider would.
     void EndTheCall(RawSipPeer& provider, const SipDatagram& invite) {
-        if (!ConnectedOrCallingOut(window->state.callPhase)) {
+        if (!ConnectedOrCallingOut(window->dialer().phase())) {
             return;
         }
         Click(ctl::kHangupLoggedInButton);
@@ -146,7 +146,7 @@ class DialogTorture : public HostileSipTest {
                 provider.Send(provider.Answer(invite, 487, "Request Terminated"));
             }
         }
-        EXPECT_TRUE(WaitFor([&] { return !ConnectedOrCallingOut(window->state.callPhase); }))
+        EXPECT_TRUE(WaitFor([&] { return !ConnectedOrCallingOut(window->dialer().phase()); }))
             << Text(ctl::kCallStatusLabel).toStdString();
     }
 

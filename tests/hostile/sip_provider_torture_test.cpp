@@ -45,7 +45,7 @@ class ProviderTorture : public HostileSipTest {
 
     // Hangs up what may be left of the call, answering the CANCEL or BYE as a provider would.
     void EndTheCall(RawSipPeer& peer, const SipDatagram& invite) {
-        if (!ConnectedOrCallingOut(window->state.callPhase)) {
+        if (!ConnectedOrCallingOut(window->dialer().phase())) {
             return;
         }
         Click(ctl::kHangupLoggedInButton);
@@ -59,7 +59,7 @@ class ProviderTorture : public HostileSipTest {
                 peer.Send(peer.Answer(invite, 487, "Request Terminated"));
             }
         }
-        EXPECT_TRUE(WaitFor([&] { return !ConnectedOrCallingOut(window->state.callPhase); }))
+        EXPECT_TRUE(WaitFor([&] { return !ConnectedOrCallingOut(window->dialer().phase()); }))
             << Text(ctl::kCallStatusLabel).toStdString();
     }
 

@@ -145,7 +145,7 @@ TEST_F(Soak, FiveHundredCallsInARowLeaveNoMemoryDescriptorOrThreadBehind) {
         << heapGrowth << " KiB over " << kCalls - kWarmUpCalls << " calls";
     EXPECT_LE(Threads(), threadsAfterWarmUp);
     EXPECT_LE(OpenDescriptors(), descriptorsAfterWarmUp);
-    EXPECT_EQ(window->state.callPhase, CallPhase::Idle);
+    EXPECT_EQ(window->dialer().phase(), CallPhase::Idle);
     EXPECT_EQ(Text(ctl::kStatusLabel), "Ready to call...");
     std::cout << "[ SOAK     ] " << kCalls << " calls in " << elapsed << " ms; after the warm-up "
               << heapGrowth << " KiB more live heap, " << ResidentKiB() - residentAfterWarmUp

@@ -5,9 +5,9 @@
 #include <ostream>
 #include <type_traits>
 
+#include "dialer/call_phase.h"
+#include "dialer/focused_field.h"
 #include "platform/rtc/rtc_types.h"
-#include "telephony/call_phase.h"
-#include "telephony/focused_field.h"
 
 // The engine's enums and the dialer's own by the names of their values, as the fakes record
 // them and failure messages show them. A value without a name shows as "Type(number)".

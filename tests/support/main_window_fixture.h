@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 
+#include "data/call_log.h"
 #include "fakes/fake_services.h"
 #include "mainwindow/control_ids.h"
 #include "mainwindow/tavro_softphone_dlg.h"
+#include "support/dialer_timers.h"
 #include "support/enum_names.h"
 #include "support/qt_printers.h"
 
@@ -20,11 +22,22 @@ class MainWindowFixture : public ::testing::Test {
     CTavroSoftPhoneDlg& Window();
     // Builds the window and runs its start-up.
     CTavroSoftPhoneDlg& StartedWindow();
+    Dialer& TheDialer() { return Window().dialer(); }
 
     void Click(int controlId);
     QString Text(int controlId) { return Window().Text(controlId); }
-    // Delivers an engine event through the sink and lets the window handle the posted message.
+    // Delivers an engine event through the sink and lets the dialer handle the posted message.
     void Deliver(rtc::EventType type, rtc::EventPtr event);
+    void SessionEvent(rtc::SessionState state, std::shared_ptr<rtc::IRTCSession> session);
+    // The engine announces a call from `uri`.
+    std::shared_ptr<FakeSession> IncomingFrom(const QString& uri);
+
+    bool Flashing() { return FlashTimer(TheDialer()).isActive(); }
+    bool Counting() { return DurationTimer(TheDialer()).isActive(); }
+    // Opens the call history from the Option menu and tells which log it showed first.
+    CallLog HistoryOpensOn();
+    // The numbers of a call log's records, in file order.
+    QStringList Log(CallLog log);
 
     // Pumps events until `condition` holds; false when it did not within the bound.
     static bool WaitFor(const std::function<bool()>& condition, int milliseconds = 20000);

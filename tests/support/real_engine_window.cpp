@@ -1,6 +1,7 @@
 #include "support/real_engine_window.h"
 
 #include <QAbstractButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "platform/resource_paths.h"
@@ -34,7 +35,11 @@ RealEngineWindowTest::RealEngineWindowTest(const std::function<void(EngineOption
 void RealEngineWindowTest::StartWindow(const QString& user, const QString& password,
                                        const QString& registrar) {
     PlatformServices services = platform.Services();
-    services.createRtcClient = engine.createClient;
+    services.createRtcClient = [this](std::shared_ptr<rtc::IRTCClient>* client) {
+        const rtc::HResult result = engine.createClient(client);
+        engineClient = *client;
+        return result;
+    };
     services.sounds = engine.sounds.get();
     services.http = &http;
     services.provider.accountService = accountService.Endpoint();
@@ -42,8 +47,9 @@ void RealEngineWindowTest::StartWindow(const QString& user, const QString& passw
     window = std::make_unique<CTavroSoftPhoneDlg>(services);
     window->show();
     ASSERT_TRUE(window->OnInitDialog());
-    ASSERT_TRUE(window->state.rtcClient);
-    window->state.credentials = {.userName = user, .password = password, .sipDomain = registrar};
+    ASSERT_FALSE(engineClient.expired());
+    window->dialer().credentials() = {
+        .userName = user, .password = password, .sipDomain = registrar};
 }
 
 void RealEngineWindowTest::Click(int controlId) {
@@ -53,8 +59,19 @@ void RealEngineWindowTest::Click(int controlId) {
 }
 
 int RealEngineWindowTest::EngineSipPort() const {
-    const auto* client = dynamic_cast<const LinphoneRtcClient*>(window->state.rtcClient.get());
+    const auto client = std::dynamic_pointer_cast<LinphoneRtcClient>(engineClient.lock());
     return client ? client->LocalSipPort() : 0;
+}
+
+int RealEngineWindowTest::ShownDurationSeconds() {
+    const QRegularExpressionMatch shown =
+        QRegularExpression(QStringLiteral("^Duration (\\d+):(\\d\\d):(\\d\\d)$"))
+            .match(Text(ctl::kDurationLabel));
+    if (!shown.hasMatch()) {
+        return -1;
+    }
+    return (shown.captured(1).toInt() * 60 + shown.captured(2).toInt()) * 60 +
+           shown.captured(3).toInt();
 }
 
 bool RealEngineWindowTest::WaitFor(const std::function<bool()>& condition, int milliseconds) {

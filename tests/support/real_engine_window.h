@@ -11,6 +11,7 @@
 #include "mainwindow/tavro_softphone_dlg.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/rtc/linphone_platform.h"
+#include "support/dialer_timers.h"
 #include "support/enum_names.h"
 #include "support/loopback_http_server.h"
 #include "support/qt_printers.h"
@@ -31,6 +32,8 @@ class RealEngineWindowTest : public ::testing::Test {
     QString Text(int controlId) { return window->Text(controlId); }
     // The UDP port the window's engine listens on for SIP.
     int EngineSipPort() const;
+    // The seconds the duration line shows; -1 while it shows none.
+    int ShownDurationSeconds();
 
     static bool WaitFor(const std::function<bool()>& condition, int milliseconds = 30000);
 
@@ -40,4 +43,6 @@ class RealEngineWindowTest : public ::testing::Test {
     EnginePlatform engine;
     CurlHttpClient http;
     std::unique_ptr<CTavroSoftPhoneDlg> window;
+    // The engine the window created, for as long as the window keeps it.
+    std::weak_ptr<rtc::IRTCClient> engineClient;
 };

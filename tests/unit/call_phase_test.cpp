@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "dialer/call_phase.h"
 #include "support/enum_names.h"
-#include "telephony/call_phase.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "dialer/dial_rules.h"
 #include "support/qt_printers.h"
-#include "telephony/dial_rules.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QXmlStreamReader>
 
+#include "dialer/provisioning.h"
 #include "support/qt_printers.h"
-#include "telephony/provisioning.h"
 
 namespace {
 

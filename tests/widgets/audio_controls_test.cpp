@@ -135,7 +135,7 @@ TEST_F(AudioControlsTest,
        WithoutAUsableSoundDeviceTheWindowRunsWithoutTheLoginUntilLoginIsPressed) {
     platform.rtc->audioDevice = false;
     platform.dialogs.On("CLogin") = [this](QDialog&) {
-        window->state.credentials = {
+        TheDialer().credentials() = {
             .userName = "alice", .password = "secret", .sipDomain = "sip.example.net"};
         return ctl::kResultOk;
     };
@@ -145,8 +145,8 @@ TEST_F(AudioControlsTest,
     EXPECT_LT(platform.journal.IndexOf("rtc.get_Volume(Microphone)"),
               platform.journal.IndexOf("rtc.HasUsableAudioDevice()"));
     EXPECT_TRUE(platform.journal.Matching("dialog:").isEmpty());
-    EXPECT_FALSE(window->state.isRegistered);
-    EXPECT_NE(window->state.rtcClient, nullptr) << "the engine was started all the same";
+    EXPECT_FALSE(TheDialer().registered());
+    EXPECT_GT(platform.rtc.use_count(), 1) << "the engine was started all the same";
 
     Click(ctl::kLoginButton);
     EXPECT_EQ(platform.journal.Matching("dialog:"), QStringList{"dialog:CLogin"});
@@ -156,13 +156,14 @@ TEST_F(AudioControlsTest,
         << "the check is made once per start";
 }
 
-TEST_F(AudioControlsTest, TheTuningWizardsResultIsKeptAndTheSlidersAreNotReadAgain) {
+TEST_F(AudioControlsTest, TheTuningWizardRunsAndTheSlidersAreNotReadAgain) {
     StartedWindow();
     platform.rtc->results["InvokeTuningWizard"] = rtc::kFalse;
     platform.rtc->speakerVolume = 65535;
+    platform.journal.Clear();
     window->OnOptionCommand(ctl::kMenuAudioWizard);
-    EXPECT_EQ(window->state.lastResult, rtc::kFalse);
-    EXPECT_EQ(platform.journal.Matching("rtc.get_Volume").size(), 2);
+    EXPECT_EQ(platform.journal.Matching("rtc."), QStringList{"rtc.InvokeTuningWizard()"});
+    EXPECT_TRUE(platform.journal.Matching("box:").isEmpty());
     EXPECT_EQ(Slider(ctl::kSpeakerSlider).GetPos(), 0);
 }
 

@@ -1,8 +1,6 @@
 #include <QTest>
 
-#include "data/call_log.h"
 #include "support/main_window_fixture.h"
-#include "telephony/call_control.h"
 
 namespace {
 
@@ -12,7 +10,7 @@ class CallFlowTest : public MainWindowFixture {
   protected:
     void SetUp() override {
         StartedWindow();
-        window->state.credentials = {
+        TheDialer().credentials() = {
             .userName = "alice", .password = "secret", .sipDomain = "sip.example.net"};
         Click(ctl::kRegisterButton);
         Deliver(rtc::EventType::RegistrationStateChange,
@@ -25,29 +23,14 @@ class CallFlowTest : public MainWindowFixture {
         Click(ctl::kPickupButton);
     }
 
-    void SessionEvent(SessionState state, std::shared_ptr<rtc::IRTCSession> session) {
-        Deliver(rtc::EventType::SessionStateChange,
-                std::make_shared<FakeSessionEvent>(state, std::move(session)));
-    }
-
-    std::shared_ptr<FakeSession> IncomingFrom(const QString& uri) {
-        auto session = platform.rtc->NewSession();
-        session->participants.push_back(std::make_shared<FakeParticipant>(uri));
-        SessionEvent(SessionState::Incoming, session);
-        return session;
-    }
-
-    QStringList Log(CallLog log) {
-        QStringList numbers;
-        for (const QString& entry : LoadCallLog(platform.dataDirectory.path(), log).lines) {
-            numbers.append(CallRecordNumber(entry));
-        }
-        return numbers;
+    // Redial with an empty number box: the number it brings back (and calls), if any.
+    QString Redialled() {
+        window->SetText(ctl::kNumberEdit, "");
+        Click(ctl::kRedialButton);
+        return Text(ctl::kNumberEdit);
     }
 
     QStringList Boxes() { return platform.journal.Matching("box:"); }
-    bool Flashing() { return window->IsTimerRunning(ctl::kFlashTimerId); }
-    bool Counting() { return window->IsTimerRunning(ctl::kDurationTimerId); }
 };
 
 TEST_F(CallFlowTest, AnOutgoingCallRingsConnectsCountsAndEnds) {
@@ -64,24 +47,22 @@ TEST_F(CallFlowTest, AnOutgoingCallRingsConnectsCountsAndEnds) {
     EXPECT_LT(platform.journal.IndexOf("sleep:100"),
               platform.journal.IndexOf("rtc.CreateSession(PcToPc,,last,0)"));
     EXPECT_EQ(Log(CallLog::Dialled), QStringList{"5551234"});
-    EXPECT_EQ(window->state.lastDialled, "5551234");
     const auto session = platform.rtc->lastSession;
 
     SessionEvent(SessionState::InProgress, session);
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Inprogress...");
     EXPECT_EQ(Text(ctl::kDurationLabel), "Duration 00:00:00");
     EXPECT_TRUE(platform.journal.Contains("sound:ring.wav"));
-    EXPECT_EQ(window->state.callPhase, CallPhase::CallingOut);
+    EXPECT_EQ(TheDialer().phase(), CallPhase::CallingOut);
     EXPECT_FALSE(window->Control(ctl::kRedialButton)->isEnabled());
     EXPECT_FALSE(window->Control(ctl::kLoginButton)->isEnabled());
 
     SessionEvent(SessionState::Connected, session);
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Connected...");
-    EXPECT_EQ(window->state.callPhase, CallPhase::Connected);
+    EXPECT_EQ(TheDialer().phase(), CallPhase::Connected);
     EXPECT_TRUE(Counting());
     EXPECT_EQ(Text(ctl::kDurationLabel), "Duration 00:00:00");
-    EXPECT_TRUE(WaitFor([&] { return window->state.durationSeconds == 2; }));
-    EXPECT_EQ(Text(ctl::kDurationLabel), "Duration 00:00:01");
+    EXPECT_TRUE(WaitFor([&] { return Text(ctl::kDurationLabel) == "Duration 00:00:01"; }));
 
     platform.journal.Clear();
     Click(ctl::kHangupLoggedInButton);
@@ -92,20 +73,21 @@ TEST_F(CallFlowTest, AnOutgoingCallRingsConnectsCountsAndEnds) {
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Call Disconnected...");
     EXPECT_TRUE(Text(ctl::kDurationLabel).isEmpty());
     EXPECT_FALSE(Counting());
-    EXPECT_EQ(window->state.callPhase, CallPhase::Idle);
+    EXPECT_EQ(TheDialer().phase(), CallPhase::Idle);
     EXPECT_TRUE(window->Control(ctl::kRedialButton)->isEnabled());
     EXPECT_TRUE(window->Control(ctl::kLoginButton)->isEnabled());
     EXPECT_EQ(platform.journal.Matching("http:").size(), 1);
     EXPECT_TRUE(Log(CallLog::Missed).isEmpty());
+    EXPECT_EQ(Redialled(), "5551234");
 }
 
 TEST_F(CallFlowTest, AnIncomingCallIsAnnouncedAnsweredAndRecorded) {
-    window->state.minimisedByButton = true;
+    Click(ctl::kMinimiseButton);
+    ASSERT_TRUE(window->isMinimized());
     const auto session = IncomingFrom("sip:555@127.0.0.1:5070");
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Incoming...555");
-    EXPECT_EQ(window->state.callerNumber, "555");
-    EXPECT_EQ(window->state.callPhase, CallPhase::RingingIn);
-    EXPECT_FALSE(window->state.minimisedByButton);
+    EXPECT_EQ(TheDialer().phase(), CallPhase::RingingIn);
+    EXPECT_FALSE(window->isMinimized());
     EXPECT_TRUE(Flashing());
 
     window->SetText(ctl::kNumberEdit, "typed");
@@ -116,16 +98,16 @@ TEST_F(CallFlowTest, AnIncomingCallIsAnnouncedAnsweredAndRecorded) {
 
     SessionEvent(SessionState::Answering, session);
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Answering...");
-    EXPECT_EQ(window->state.callPhase, CallPhase::Answering);
+    EXPECT_EQ(TheDialer().phase(), CallPhase::Answering);
     EXPECT_FALSE(Flashing());
     EXPECT_EQ(Log(CallLog::Received), QStringList{"555"});
     SessionEvent(SessionState::Connected, session);
-    EXPECT_EQ(window->state.callPhase, CallPhase::Connected);
+    EXPECT_EQ(TheDialer().phase(), CallPhase::Connected);
     Click(ctl::kPickupButton);  // connected: nothing more
     EXPECT_EQ(platform.journal.Matching("rtc.session1.Answer()").size(), 1);
     SessionEvent(SessionState::Disconnected, session);
     EXPECT_TRUE(Log(CallLog::Missed).isEmpty());
-    EXPECT_TRUE(window->state.answeredSinceHistory);
+    EXPECT_EQ(HistoryOpensOn(), CallLog::Received);
 }
 
 TEST_F(CallFlowTest, RefusingAWaitingCallSendsBusyAndRecordsItAsReceived) {
@@ -134,11 +116,11 @@ TEST_F(CallFlowTest, RefusingAWaitingCallSendsBusyAndRecordsItAsReceived) {
     EXPECT_EQ(platform.journal.Matching("rtc."), QStringList{"rtc.session1.Terminate(Busy)"});
     EXPECT_FALSE(Flashing());
     EXPECT_EQ(Log(CallLog::Received), QStringList{"555"});
-    EXPECT_TRUE(window->state.refusedByUser);
-    EXPECT_TRUE(window->state.refusedSinceHistory);
     SessionEvent(SessionState::Disconnected, session);
     EXPECT_TRUE(Log(CallLog::Missed).isEmpty());
-    EXPECT_EQ(window->state.callPhase, CallPhase::Idle);
+    EXPECT_EQ(TheDialer().phase(), CallPhase::Idle);
+    EXPECT_EQ(HistoryOpensOn(), CallLog::Received);
+    EXPECT_EQ(HistoryOpensOn(), CallLog::Dialled) << "a refused call is not a missed one";
 }
 
 TEST_F(CallFlowTest, HangupWhileTheAnswerIsUnderWayRefusesTheCallAndRecordsItAgain) {
@@ -156,14 +138,14 @@ TEST_F(CallFlowTest, AnAbandonedCallIsMissedOnceAndTheWindowKeepsFlashing) {
     SessionEvent(SessionState::Disconnected, session);
     EXPECT_EQ(Log(CallLog::Missed), QStringList{"555"});
     EXPECT_TRUE(Flashing());
-    EXPECT_TRUE(window->state.unansweredIncoming);
 
-    // A later call's end does not log the same caller as missed again.
+    // A later call's end does not log the same caller as missed again, and the history still
+    // opens on the missed calls.
     Dial("123");
     SessionEvent(SessionState::InProgress, platform.rtc->lastSession);
     SessionEvent(SessionState::Disconnected, platform.rtc->lastSession);
     EXPECT_EQ(Log(CallLog::Missed), QStringList{"555"});
-    EXPECT_TRUE(window->state.unansweredIncoming);
+    EXPECT_EQ(HistoryOpensOn(), CallLog::Missed);
 }
 
 TEST_F(CallFlowTest, ASecondCallerDuringACallIsNotAnnouncedAndItsEndDoesNotEndThisCall) {
@@ -173,11 +155,11 @@ TEST_F(CallFlowTest, ASecondCallerDuringACallIsNotAnnouncedAndItsEndDoesNotEndTh
     SessionEvent(SessionState::Connected, first);
     const auto second = IncomingFrom("sip:777@host");
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Connected...");
-    EXPECT_EQ(window->state.callPhase, CallPhase::Connected);
+    EXPECT_EQ(TheDialer().phase(), CallPhase::Connected);
     EXPECT_FALSE(Flashing());
     SessionEvent(SessionState::Disconnected, second);
     EXPECT_EQ(Text(ctl::kCallStatusLabel), "Connected...");
-    EXPECT_EQ(window->state.callPhase, CallPhase::Connected);
+    EXPECT_EQ(TheDialer().phase(), CallPhase::Connected);
     EXPECT_TRUE(Counting());
     EXPECT_TRUE(Log(CallLog::Missed).isEmpty());
     Click(ctl::kHangupLoggedInButton);
@@ -219,13 +201,19 @@ class PickupRefusalTest : public CallFlowTest,
                           public ::testing::WithParamInterface<PickupRefusal> {};
 
 TEST_P(PickupRefusalTest, SaysWhyNoCallIsPlacedAndWritesNoRecord) {
-    window->state.isRegistered = GetParam().registered;
+    if (!GetParam().registered) {
+        Deliver(rtc::EventType::RegistrationStateChange,
+                std::make_shared<FakeRegistrationEvent>(rtc::RegistrationState::NotRegistered));
+        platform.journal.Clear();
+    }
     Dial(GetParam().number);
     EXPECT_EQ(Boxes(), QStringList{"box:" + GetParam().message});
     EXPECT_EQ(platform.journal.Matching("sleep:").size(), GetParam().tones);
     EXPECT_TRUE(platform.journal.Matching("rtc.").isEmpty());
     EXPECT_TRUE(Log(CallLog::Dialled).isEmpty());
-    EXPECT_TRUE(window->state.lastDialled.isEmpty());
+    platform.journal.Clear();
+    EXPECT_EQ(Redialled(), "") << "nothing was dialled to call again";
+    EXPECT_TRUE(platform.journal.Entries().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PickupRefusalTest,
@@ -240,7 +228,7 @@ TEST_F(CallFlowTest, ANumberOf127CharactersIsDialledWhole) {
     Dial(number);
     EXPECT_TRUE(platform.journal.Contains("rtc.session1.AddParticipant(sip:" + number +
                                           "@sip.example.net,)"));
-    EXPECT_EQ(window->state.lastDialled, number);
+    EXPECT_EQ(Redialled(), number);
 }
 
 TEST_F(CallFlowTest, AFailedSessionStillLeavesTheDialledRecordAndRedialTriesAgain) {
@@ -248,17 +236,14 @@ TEST_F(CallFlowTest, AFailedSessionStillLeavesTheDialledRecordAndRedialTriesAgai
     Dial("12#");
     EXPECT_EQ(Boxes(), QStringList{"box:New sesion creation failed. :-("});
     EXPECT_EQ(Log(CallLog::Dialled), QStringList{"12#"});
-    EXPECT_EQ(window->state.lastDialled, "12#");
 
     platform.rtc->results.remove("CreateSession");
     platform.rtc->results["AddParticipant"] = rtc::kFail;
-    window->SetText(ctl::kNumberEdit, "");
-    Click(ctl::kRedialButton);
-    EXPECT_EQ(Text(ctl::kNumberEdit), "12#");
+    EXPECT_EQ(Redialled(), "12#");
     EXPECT_TRUE(
         platform.journal.Contains("rtc.session1.AddParticipant(sip:12%23@sip.example.net,)"));
     EXPECT_EQ(Boxes().last(), "box:Participant couldn't be add to session");
-    EXPECT_EQ(window->state.currentSession, platform.rtc->lastSession);
+    EXPECT_EQ(TheDialer().phase(), CallPhase::Idle);
 }
 
 TEST_F(CallFlowTest, RedialBeforeAnyCallAndHangupWithoutACallDoNothingButClick) {

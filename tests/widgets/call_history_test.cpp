@@ -7,8 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "data/call_log_dlg.h"
-#include "data/dialog_ids.h"
+#include "mainwindow/call_log_dlg.h"
+#include "mainwindow/dialog_ids.h"
 #include "skin/tavro_label.h"
 #include "support/data_files.h"
 #include "support/main_window_fixture.h"
@@ -47,13 +47,21 @@ class CallHistoryTest : public MainWindowFixture {
         WriteBytes(LogPath(CallLog::Missed), kMissed);
     }
 
-    std::unique_ptr<CCallLog> Open() {
-        auto dialog = std::make_unique<CCallLog>(Context());
+    std::unique_ptr<CCallLog> Open(CallLog openingLog = CallLog::Dialled) {
+        auto dialog = std::make_unique<CCallLog>(services, openingLog);
         dialog->show();
         return dialog;
     }
 
-    DialerContext Context() { return DialerContext{Window().state, Window(), services}; }
+    // Opens the call history from the main window's Option menu while the window flashes for a
+    // waiting call; `use` works the dialog and returns how it ended.
+    void OpenFromTheFlashingWindow(const std::function<int(CCallLog&)>& use) {
+        FlashTimer(TheDialer()).start(500);
+        platform.dialogs.On("CCallLog") = [use](QDialog& dialog) {
+            return use(static_cast<CCallLog&>(dialog));
+        };
+        Window().OnRecentCallCommand();
+    }
     QString LogPath(CallLog log) const { return CallLogPath(services.dataDirectory, log); }
     QByteArray LogFile(CallLog log) const { return ReadBytes(LogPath(log)); }
 
@@ -83,43 +91,36 @@ class CallHistoryTest : public MainWindowFixture {
     PlatformServices services;
 };
 
-TEST_F(CallHistoryTest, OpensOnTheTabTheLastCallsCallFor) {
-    struct Flags {
-        bool answered, refused, unanswered, refusedByUser;
-        bool operator==(const Flags&) const = default;
-    };
-    const struct {
-        const char* what;
-        Flags before;
-        CallLog opensOn;
-        Flags after;
-    } cases[] = {
-        {"answered", {1, 0, 0, 0}, CallLog::Received, {0, 0, 0, 0}},
-        {"refused by the user", {0, 1, 1, 1}, CallLog::Received, {0, 0, 1, 1}},
-        {"answered and refused", {1, 1, 0, 0}, CallLog::Received, {0, 0, 0, 0}},
-        {"missed", {0, 0, 1, 0}, CallLog::Missed, {0, 0, 0, 0}},
-        {"refused earlier, shown since", {0, 0, 1, 1}, CallLog::Dialled, {0, 0, 1, 1}},
-        {"nothing new", {0, 0, 0, 0}, CallLog::Dialled, {0, 0, 0, 0}},
-    };
-    DialerState& state = Window().state;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        state.answeredSinceHistory = c.before.answered;
-        state.refusedSinceHistory = c.before.refused;
-        state.unansweredIncoming = c.before.unanswered;
-        state.refusedByUser = c.before.refusedByUser;
-        auto dialog = Open();
-
-        EXPECT_EQ(dialog->ShownLog(), c.opensOn);
+TEST_F(CallHistoryTest, OpensOnTheTabItIsGivenWithOnlyThatListShown) {
+    for (CallLog opensOn : {CallLog::Dialled, CallLog::Received, CallLog::Missed}) {
+        SCOPED_TRACE(ListId(opensOn));
+        auto dialog = Open(opensOn);
+        EXPECT_EQ(dialog->ShownLog(), opensOn);
         for (CallLog log : {CallLog::Dialled, CallLog::Received, CallLog::Missed}) {
-            EXPECT_EQ(List(*dialog, log)->isVisible(), log == c.opensOn) << ListId(log);
+            EXPECT_EQ(List(*dialog, log)->isVisible(), log == opensOn) << ListId(log);
         }
-        EXPECT_EQ((Flags{state.answeredSinceHistory, state.refusedSinceHistory,
-                         state.unansweredIncoming, state.refusedByUser}),
-                  c.after);
-        dialog.reset();
-        EXPECT_EQ(Open()->ShownLog(), CallLog::Dialled) << "a second opening, no new call";
     }
+}
+
+// The calls since the last opening choose the tab; what was shown once counts as seen.
+TEST_F(CallHistoryTest, TheWindowOpensItOnTheTabTheLastCallsCallFor) {
+    StartedWindow();
+    EXPECT_EQ(HistoryOpensOn(), CallLog::Dialled) << "nothing new";
+
+    const auto abandoned = IncomingFrom("sip:555@host");
+    Deliver(rtc::EventType::SessionStateChange,
+            std::make_shared<FakeSessionEvent>(rtc::SessionState::Disconnected, abandoned));
+    EXPECT_EQ(HistoryOpensOn(), CallLog::Missed);
+    EXPECT_EQ(HistoryOpensOn(), CallLog::Dialled) << "a second opening, no new call";
+
+    const auto answered = IncomingFrom("sip:556@host");
+    MainWindowFixture::Click(ctl::kPickupButton);
+    Deliver(rtc::EventType::SessionStateChange,
+            std::make_shared<FakeSessionEvent>(rtc::SessionState::Answering, answered));
+    Deliver(rtc::EventType::SessionStateChange,
+            std::make_shared<FakeSessionEvent>(rtc::SessionState::Disconnected, answered));
+    EXPECT_EQ(HistoryOpensOn(), CallLog::Received);
+    EXPECT_EQ(HistoryOpensOn(), CallLog::Dialled);
 }
 
 TEST_F(CallHistoryTest, ListsTheLogsWithTheMissedCallsSortedAndSwitchesTabs) {
@@ -141,31 +142,34 @@ TEST_F(CallHistoryTest, ListsTheLogsWithTheMissedCallsSortedAndSwitchesTabs) {
 }
 
 TEST_F(CallHistoryTest, ClearThenEscapeKeepsTheFilesAndTheFlashing) {
-    Window().StartTimer(ctl::kFlashTimerId, 500);
-    CCallLog dialog(Context());
-    QTimer::singleShot(0, [] {
-        QWidget* shown = QApplication::activeModalWidget();
-        List(*shown, CallLog::Dialled)->selectAll();
-        Click(*shown, history_ctl::kClearButton);
-        EXPECT_EQ(List(*shown, CallLog::Dialled)->count(), 0);
-        QTest::keyClick(shown, Qt::Key_Escape);
+    OpenFromTheFlashingWindow([](CCallLog& dialog) {
+        QTimer::singleShot(0, [] {
+            QWidget* shown = QApplication::activeModalWidget();
+            List(*shown, CallLog::Dialled)->selectAll();
+            Click(*shown, history_ctl::kClearButton);
+            EXPECT_EQ(List(*shown, CallLog::Dialled)->count(), 0);
+            QTest::keyClick(shown, Qt::Key_Escape);
+        });
+        const int result = dialog.exec();
+        EXPECT_EQ(result, ctl::kResultCancel);
+        EXPECT_EQ(dialog.Number(), "");
+        return result;
     });
-    EXPECT_EQ(dialog.exec(), ctl::kResultCancel);
-    EXPECT_EQ(dialog.Number(), "");
     EXPECT_EQ(LogFile(CallLog::Dialled), kDialled);
-    EXPECT_TRUE(Window().IsTimerRunning(ctl::kFlashTimerId));
+    EXPECT_TRUE(Flashing());
 }
 
 TEST_F(CallHistoryTest, CloseStopsTheFlashingAndRewritesAllThreeLogsTrimmed) {
-    Window().StartTimer(ctl::kFlashTimerId, 500);
-    auto dialog = Open();
-    List(*dialog, CallLog::Dialled)->item(0)->setSelected(true);
-    Click(*dialog, history_ctl::kClearButton);
-    Click(*dialog, history_ctl::kCloseButton);
-
-    EXPECT_EQ(dialog->result(), ctl::kResultOk);
-    EXPECT_EQ(dialog->Number(), "");
-    EXPECT_FALSE(Window().IsTimerRunning(ctl::kFlashTimerId));
+    OpenFromTheFlashingWindow([](CCallLog& dialog) {
+        dialog.show();
+        List(dialog, CallLog::Dialled)->item(0)->setSelected(true);
+        Click(dialog, history_ctl::kClearButton);
+        Click(dialog, history_ctl::kCloseButton);
+        EXPECT_EQ(dialog.result(), ctl::kResultOk);
+        EXPECT_EQ(dialog.Number(), "");
+        return dialog.result();
+    });
+    EXPECT_FALSE(Flashing());
     EXPECT_EQ(LogFile(CallLog::Dialled), "777  10:00:00  3/4/2009\n");
     EXPECT_EQ(LogFile(CallLog::Received), "222  11:00:00  3/4/2009\n");
     EXPECT_EQ(LogFile(CallLog::Missed),

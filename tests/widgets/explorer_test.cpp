@@ -4,8 +4,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "account/explorer.h"
 #include "fakes/fake_services.h"
+#include "mainwindow/explorer.h"
 #include "support/qt_printers.h"
 
 namespace {

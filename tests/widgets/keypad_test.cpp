@@ -15,6 +15,24 @@ class KeypadTest : public MainWindowFixture {
         QCoreApplication::processEvents();
     }
 
+    // Brings the call to `phase` the way the engine would, by the states of a session.
+    void EnterPhase(CallPhase phase) {
+        switch (phase) {
+            case CallPhase::CallingOut:
+                SessionEvent(rtc::SessionState::InProgress, platform.rtc->NewSession());
+                break;
+            case CallPhase::Connected:
+                SessionEvent(rtc::SessionState::Connected, platform.rtc->NewSession());
+                break;
+            case CallPhase::RingingIn:
+                IncomingFrom("sip:555@host");
+                break;
+            default:
+                break;
+        }
+        ASSERT_EQ(TheDialer().phase(), phase);
+    }
+
     QStringList Sent() { return platform.journal.Matching("rtc.SendDTMF"); }
     QStringList Sounds() { return platform.journal.Matching("sound:"); }
     QLineEdit* Edit(int id) { return window->ControlAs<QLineEdit>(id); }
@@ -36,7 +54,7 @@ TEST_P(KeypadButtonTest, SendsPlaysAndTypesAsTheCallPhaseAsks) {
     const KeyCase& c = GetParam();
     window->SetText(ctl::kNumberEdit, "12");
     FocusBox(c.focusBox);
-    window->state.callPhase = c.phase;
+    EnterPhase(c.phase);
     platform.journal.Clear();
     Click(c.button);
     EXPECT_EQ(Sent(), c.sent);
@@ -114,7 +132,7 @@ TEST_F(KeypadTest, AFullBoxSaysSoAfterTheToneAndKeepsItsText) {
 
 TEST_F(KeypadTest, DuringACallTheNumberBoxGrowsWithoutLimit) {
     window->SetText(ctl::kNumberEdit, QString(128, '1'));
-    window->state.callPhase = CallPhase::Connected;
+    EnterPhase(CallPhase::Connected);
     Click(ctl::kKeyFive);
     EXPECT_EQ(Text(ctl::kNumberEdit).size(), 129);
     EXPECT_TRUE(platform.journal.Matching("box:").isEmpty());
@@ -148,15 +166,19 @@ TEST_F(KeypadTest, KeyboardDigitsFocusTheNumberBoxSendAndPlayAndStillType) {
 }
 
 TEST_F(KeypadTest, EnterPlacesTheCallOnceAndAnswersAWaitingOne) {
-    window->state.isRegistered = true;
-    window->state.sipDomainCopy = "sip.example.net";
+    TheDialer().credentials() = {
+        .userName = "alice", .password = "secret", .sipDomain = "sip.example.net"};
+    Click(ctl::kRegisterButton);
+    Deliver(rtc::EventType::RegistrationStateChange,
+            std::make_shared<FakeRegistrationEvent>(rtc::RegistrationState::Registered, 200));
+    FocusBox(ctl::kNumberEdit);
     window->SetText(ctl::kNumberEdit, "123");
     QTest::keyClick(Edit(ctl::kNumberEdit), Qt::Key_Return);
     EXPECT_EQ(platform.journal.Matching("rtc.CreateSession").size(), 1);
+    EXPECT_TRUE(platform.journal.Contains("rtc.session1.AddParticipant(sip:123@sip.example.net,)"));
     EXPECT_TRUE(window->isVisible());
 
-    window->state.callPhase = CallPhase::RingingIn;
-    window->state.currentSession = platform.rtc->NewSession();
+    EnterPhase(CallPhase::RingingIn);
     platform.journal.Clear();
     QTest::keyClick(Edit(ctl::kNumberEdit), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(platform.journal.Matching("rtc."), QStringList{"rtc.session2.Answer()"});
@@ -202,18 +224,25 @@ TEST_F(KeypadTest, LevelBarsTakeTheirRangeOnceAndFollowTheLevel) {
     EXPECT_EQ(mic->maximum(), 100);
     EXPECT_EQ(mic->value(), 70);
     Deliver(rtc::EventType::Intensity, std::make_shared<FakeIntensityEvent>(Speaker, 5, 0, 10));
-    EXPECT_EQ(window->ControlAs<QProgressBar>(ctl::kSpeakerLevelBar)->maximum(), 10);
-    EXPECT_TRUE(window->state.speakerRangeSet);
+    auto* speaker = window->ControlAs<QProgressBar>(ctl::kSpeakerLevelBar);
+    EXPECT_EQ(speaker->maximum(), 10);
+    Deliver(rtc::EventType::Intensity, std::make_shared<FakeIntensityEvent>(Speaker, 8, 0, 20));
+    EXPECT_EQ(speaker->maximum(), 10);
+    EXPECT_EQ(speaker->value(), 8);
 }
 
 TEST_F(KeypadTest, TheDurationTickShowsTheCountBeforeIncrementingIt) {
-    window->state.durationTimerId = ctl::kDurationTimerId;
-    window->state.durationSeconds = 3724;
-    window->OnCallTimer(ctl::kDurationTimerId);
+    EnterPhase(CallPhase::Connected);
+    TheDialer().tickDuration();
+    EXPECT_EQ(Text(ctl::kDurationLabel), "Duration 00:00:00");
+    for (int tick = 1; tick <= 3724; ++tick) {
+        TheDialer().tickDuration();
+    }
     EXPECT_EQ(Text(ctl::kDurationLabel), "Duration 01:02:04");
-    EXPECT_EQ(window->state.durationSeconds, 3725);
-    window->OnCallTimer(ctl::kFlashTimerId);
-    EXPECT_EQ(window->state.durationSeconds, 3725);
+    TheDialer().tickFlash();
+    EXPECT_EQ(Text(ctl::kDurationLabel), "Duration 01:02:04");
+    TheDialer().tickDuration();
+    EXPECT_EQ(Text(ctl::kDurationLabel), "Duration 01:02:05");
 }
 
 }  // namespace

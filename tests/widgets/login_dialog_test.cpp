@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "data/dialog_ids.h"
-#include "data/login_dlg.h"
 #include "data/saved_login.h"
+#include "mainwindow/dialog_ids.h"
+#include "mainwindow/login_dlg.h"
 #include "support/data_files.h"
 #include "support/main_window_fixture.h"
 
@@ -46,7 +46,7 @@ class LoginDialogTest : public MainWindowFixture {
     }
 
     // What the login hands the main window.
-    Credentials& HandedOver() { return Window().state.credentials; }
+    Credentials& HandedOver() { return TheDialer().credentials(); }
 
     static void ClickLogin(CLogin& dialog) {
         QTest::mouseClick(ControlOf<QPushButton>(dialog, login_ctl::kLoginButton), Qt::LeftButton);

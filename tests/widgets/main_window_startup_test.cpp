@@ -5,7 +5,6 @@
 #include "mainwindow/main_layout.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_printers.h"
-#include "telephony/rtc_events.h"
 
 namespace {
 
@@ -20,11 +19,16 @@ TEST_F(StartupTest, StartsTheEngineInOrderBeforeAskingForTheLogin) {
                            "rtc.put_ListenForIncomingSessions(Both)", "rtc.Advise()"}));
     EXPECT_TRUE(platform.journal.Matching(QStringLiteral("rtcerror:")).isEmpty());
     EXPECT_GT(platform.journal.IndexOf("dialog:CLogin"), platform.journal.IndexOf("rtc.Advise()"));
-    EXPECT_EQ(window->state.focusedField, FocusedField::Number);
-    EXPECT_FALSE(window->state.isRegistered);
-    EXPECT_NE(window->state.eventSink, nullptr);
-    EXPECT_EQ(window->state.eventSink->NotifyWindow(), window.get());
+    EXPECT_FALSE(TheDialer().registered());
     EXPECT_TRUE(window->isVisible());
+    // The keypad types into the number.
+    Click(ctl::kKeyOne);
+    EXPECT_EQ(Text(ctl::kNumberEdit), "1");
+    // The engine's events reach the dialer through the sink it connected.
+    ASSERT_NE(platform.rtc->sink, nullptr);
+    Deliver(rtc::EventType::RegistrationStateChange,
+            std::make_shared<FakeRegistrationEvent>(rtc::RegistrationState::Registering));
+    EXPECT_EQ(Text(ctl::kStatusLabel), "Registering...");
 }
 
 // Starting the engine is the slow part of the start-up: the handset is already on the screen.
@@ -106,7 +110,7 @@ TEST_F(StartupTest, CancellingTheLoginAtStartEndsTheWindowWithoutLoggingOff) {
 
 TEST_F(StartupTest, TheLoginAtStartRegistersWithWhatItHandsOver) {
     platform.dialogs.On("CLogin") = [this](QDialog&) {
-        window->state.credentials = {
+        TheDialer().credentials() = {
             .userName = "alice", .password = "secret", .sipDomain = "sip.example.net"};
         return ctl::kResultOk;
     };
@@ -118,7 +122,11 @@ TEST_F(StartupTest, TheLoginAtStartRegistersWithWhatItHandsOver) {
 
 TEST_F(StartupTest, AListenModeFailureLetsGoOfTheEngine) {
     platform.rtc->results[QStringLiteral("put_ListenForIncomingSessions")] = rtc::kFalse;
-    EXPECT_FALSE(StartedWindow().state.rtcClient);
+    StartedWindow();
+    EXPECT_EQ(platform.rtc.use_count(), 1) << "only the test holds the engine";
+    platform.journal.Clear();
+    window->OnOptionCommand(ctl::kMenuAudioWizard);
+    EXPECT_TRUE(platform.journal.Matching("rtc.").isEmpty());
 }
 
 TEST_F(StartupTest, EveryControlOfTheHandsetExistsAtItsPlace) {

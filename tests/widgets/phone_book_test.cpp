@@ -9,11 +9,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "data/dialog_ids.h"
 #include "data/phone_book.h"
-#include "data/phone_book_dlg.h"
 #include "fakes/fake_services.h"
 #include "mainwindow/control_ids.h"
+#include "mainwindow/dialog_ids.h"
+#include "mainwindow/phone_book_dlg.h"
 #include "skin/tavro_label.h"
 #include "support/data_files.h"
 #include "support/qt_printers.h"

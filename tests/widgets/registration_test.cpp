@@ -2,7 +2,6 @@
 
 #include "mainwindow/control_ids.h"
 #include "support/main_window_fixture.h"
-#include "telephony/registration.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ class RegistrationTest : public MainWindowFixture {
     // What the login would hand over.
     void HandOver(const QString& user, const QString& password,
                   const QString& domain = QStringLiteral("sip.example.net")) {
-        window->state.credentials = {.userName = user, .password = password, .sipDomain = domain};
+        TheDialer().credentials() = {.userName = user, .password = password, .sipDomain = domain};
     }
 
     void Register() { Click(ctl::kRegisterButton); }
@@ -87,10 +86,18 @@ TEST_F(RegistrationTest, ProvisionsAProfileFromTheCredentialsAndEnablesItForEver
                            "rtc.EnableProfile(last,7)"}));
     EXPECT_TRUE(
         platform.rtc->lastProfile->document.contains("account=\"" + QString(70, 'u') + "\""));
-    EXPECT_EQ(window->state.userNameCopy, QString(63, 'u'));
-    EXPECT_EQ(window->state.sipDomainCopy, kDomain);
-    EXPECT_EQ(window->state.currentProfile, platform.rtc->lastProfile);
-    EXPECT_EQ(window->state.lastResult, rtc::kOk);
+    EXPECT_TRUE(platform.rtc->lastProfile->document.contains(" name=\"" + QString(63, 'u') + "\""));
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('|').toStdString();
+
+    // Calls go to the domain registered with; logging off disables the profile enabled.
+    DeliverRegistration(RegistrationState::Registered);
+    window->SetText(ctl::kNumberEdit, "123");
+    Click(ctl::kPickupButton);
+    EXPECT_TRUE(platform.journal.Contains("rtc.session1.AddParticipant(sip:123@" + kDomain + ",)"));
+    platform.journal.Clear();
+    Click(ctl::kLogOffCommandButton);
+    EXPECT_EQ(platform.journal.Matching("rtc.DisableProfile"),
+              QStringList{"rtc.DisableProfile(last)"});
 }
 
 struct ProvisioningFailure {
@@ -101,13 +108,16 @@ struct ProvisioningFailure {
 class ProvisioningFailureTest : public RegistrationTest,
                                 public ::testing::WithParamInterface<ProvisioningFailure> {};
 
-TEST_P(ProvisioningFailureTest, ShowsWhichStepTheEngineRefusedAndKeepsItsCode) {
+TEST_P(ProvisioningFailureTest, ShowsWhichStepTheEngineRefusedAndGoesNoFurther) {
     platform.rtc->results[GetParam().operation] = rtc::kInvalidProfile;
     HandOver("alice", "secret");
     Register();
     EXPECT_EQ(Boxes(), QStringList{GetParam().message});
-    EXPECT_EQ(window->state.lastResult, rtc::kInvalidProfile);
-    EXPECT_FALSE(window->state.isRegistered);
+    const QStringList engine = platform.journal.Matching("rtc.");
+    ASSERT_FALSE(engine.isEmpty());
+    EXPECT_TRUE(engine.last().startsWith("rtc." + QString::fromLatin1(GetParam().operation)))
+        << engine.join('|').toStdString();
+    EXPECT_FALSE(TheDialer().registered());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,14 +140,22 @@ class RegistrationStateTest : public RegistrationTest,
 TEST_P(RegistrationStateTest, EachStateSetsTheStatusTheFlagAndTheButtons) {
     const StateCase& c = GetParam();
     HandOver("alice", "secret");
+    // Registering and unregistering leave the registration as it was: here registered, on the
+    // logged-out face.
+    if (c.state != RegistrationState::Registered) {
+        DeliverRegistration(RegistrationState::Registered);
+        window->SetVisible(ctl::kLogoffButton, false);
+        window->SetVisible(ctl::kLoginButton, true);
+        window->SetVisible(ctl::kHangupLoggedInButton, false);
+        window->SetVisible(ctl::kHangupButton, true);
+        platform.journal.Clear();
+    }
     window->SetText(ctl::kPlaceholderLabel, "placeholder");
     window->SetEnabled(ctl::kRedialButton, true);
-    // Registering and unregistering leave the flag as it was.
-    window->state.isRegistered = c.state != RegistrationState::Registered;
     DeliverRegistration(c.state);
 
     EXPECT_EQ(Text(ctl::kStatusLabel), c.status);
-    EXPECT_EQ(window->state.isRegistered, c.registered);
+    EXPECT_EQ(TheDialer().registered(), c.registered);
     EXPECT_EQ(Shown(ctl::kLogoffButton), c.loggedInLayout);
     EXPECT_EQ(Shown(ctl::kLoginButton), !c.loggedInLayout);
     EXPECT_EQ(Shown(ctl::kHangupLoggedInButton), c.loggedInLayout);
@@ -198,19 +216,25 @@ TEST_F(RegistrationTest, AnUnreadableEventOnlyShowsTheStatusLine) {
             std::make_shared<FakeRegistrationEvent>(RegistrationState::Registered, 200, false));
     EXPECT_TRUE(Shown(ctl::kStatusLabel));
     EXPECT_EQ(Text(ctl::kStatusLabel), "before");
-    EXPECT_FALSE(window->state.isRegistered);
+    EXPECT_FALSE(TheDialer().registered());
 }
 
 TEST_F(RegistrationTest, RegisteringAgainDisablesTheOldProfileBeforeProvisioningANewOne) {
     RegisterSuccessfully();
-    const auto oldProfile = window->state.currentProfile;
+    const auto oldProfile = platform.rtc->lastProfile;
     Register();
     EXPECT_EQ(platform.journal.Matching("rtc.").mid(0, 5),
               QStringList({"rtc.QueryProvisioning()", "rtc.DisableProfile(last)",
                            "rtc.QueryProvisioning()",
                            "rtc.CreateProfile(" + platform.rtc->lastProfile->document + ")",
                            "rtc.EnableProfile(last,7)"}));
-    EXPECT_NE(window->state.currentProfile, oldProfile);
+    EXPECT_NE(platform.rtc->lastProfile, oldProfile);
+    // The new profile is the one in use: logging off disables it.
+    DeliverRegistration(RegistrationState::Registered);
+    platform.journal.Clear();
+    Click(ctl::kLogOffCommandButton);
+    EXPECT_EQ(platform.journal.Matching("rtc.DisableProfile"),
+              QStringList{"rtc.DisableProfile(last)"});
 }
 
 TEST_F(RegistrationTest, TheLogoffButtonUnregistersAndBringsBackTheLoginFace) {
@@ -224,7 +248,7 @@ TEST_F(RegistrationTest, TheLogoffButtonUnregistersAndBringsBackTheLoginFace) {
     DeliverRegistration(RegistrationState::Unregistering);
     DeliverRegistration(RegistrationState::NotRegistered);
     EXPECT_EQ(Text(ctl::kStatusLabel), "Logged off...");
-    EXPECT_FALSE(window->state.isRegistered);
+    EXPECT_FALSE(TheDialer().registered());
 }
 
 TEST_F(RegistrationTest, TheLogoffButtonWhileLoggedOutOnlySwapsTheFaces) {

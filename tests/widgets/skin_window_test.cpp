@@ -5,10 +5,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "data/login_dlg.h"
-#include "data/phone_book_dlg.h"
 #include "mainwindow/control_factory.h"
+#include "mainwindow/login_dlg.h"
 #include "mainwindow/main_layout.h"
+#include "mainwindow/phone_book_dlg.h"
 #include "skin/bitmap_button.h"
 #include "skin/bitmap_slider.h"
 #include "skin/skin_region.h"
@@ -126,7 +126,7 @@ TEST_F(SkinWindowTest, SlidersStandOnTheirChannelsAndStatusLinesAreWhite) {
 
 TEST_F(SkinWindowTest, DialogsTakeTheirSkinsOutlineOpenCentredAndMoveFromTheirBackground) {
     Window();
-    CLogin login(window->state.credentials, platform.Services(), window.get());
+    CLogin login(window->dialer().credentials(), platform.Services(), window.get());
     CPhoneBook book(platform.Services(), window.get());
     const struct {
         QDialog* dialog;
@@ -210,13 +210,12 @@ TEST_F(SkinWindowTest, APressOnBareSkinGivesTheNumberTheFocus) {
     EXPECT_EQ(window->focusWidget(), window->Control(ctl::kNumberEdit));
 }
 
-TEST_F(SkinWindowTest, TheMinimiseButtonMinimisesAndRemembersIt) {
+TEST_F(SkinWindowTest, TheMinimiseButtonMinimisesAndAnIncomingCallBringsItBack) {
     StartedWindow();
     Click(ctl::kMinimiseButton);
     EXPECT_TRUE(window->isMinimized());
-    EXPECT_TRUE(window->state.minimisedByButton);
     EXPECT_TRUE(window->isVisible());
-    window->RestoreWindow();
+    IncomingFrom("sip:555@host");
     EXPECT_FALSE(window->isMinimized());
     EXPECT_EQ(window->mask(), SkinRegion(LoadSkinPicture(SkinPicture::Handset)));
 }

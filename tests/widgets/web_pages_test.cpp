@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "account/explorer.h"
-#include "account/feedback_dlg.h"
+#include "mainwindow/explorer.h"
+#include "mainwindow/feedback_dlg.h"
 #include "support/main_window_fixture.h"
 
 namespace {
@@ -48,7 +48,7 @@ TEST_F(WebPagesTest, EachPageOpensInTheBrowserWithTheCredentialsOfTheMoment) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         platform.journal.Clear();
-        window->state.credentials = {.userName = QString::fromUtf8(c.userName),
+        TheDialer().credentials() = {.userName = QString::fromUtf8(c.userName),
                                      .password = QString::fromUtf8(c.password)};
         c.open();
         EXPECT_EQ(platform.journal.Matching("url:"),
@@ -56,13 +56,13 @@ TEST_F(WebPagesTest, EachPageOpensInTheBrowserWithTheCredentialsOfTheMoment) {
         EXPECT_TRUE(platform.journal.Matching("box:").isEmpty());
         EXPECT_TRUE(platform.journal.Matching("warning:").isEmpty());
     }
-    EXPECT_FALSE(window->state.isRegistered);
+    EXPECT_FALSE(TheDialer().registered());
 }
 
 TEST_F(WebPagesTest, APageNoBrowserCouldOpenIsReportedWithoutItsAddress) {
     platform.urls.opens = false;
     StartedWindow();
-    window->state.credentials.password = "secret";
+    TheDialer().credentials().password = "secret";
     window->OnOptionCommand(ctl::kMenuCallHistory);
     const QStringList warnings = platform.journal.Matching("warning:");
     ASSERT_EQ(warnings.size(), 1);

@@ -1,0 +1,197 @@
+#include "dialer/dialer.h"
+
+#include <QTimer>
+
+#include "account/web_page_commands.h"
+#include "dialer/balance_display.h"
+#include "dialer/call_control.h"
+#include "dialer/dial_rules.h"
+#include "dialer/engine_startup.h"
+#include "dialer/event_dispatch.h"
+#include "dialer/keypad.h"
+#include "dialer/level_meters.h"
+#include "dialer/registration.h"
+#include "dialer/rtc_events.h"
+#include "dialer/session_states.h"
+
+namespace {
+
+constexpr int kFlashPeriodMs = 500;
+constexpr int kDurationPeriodMs = 1000;
+
+QTimer* MakeTimer(const QString& name, QObject* owner) {
+    auto* timer = new QTimer(owner);
+    timer->setObjectName(name);
+    return timer;
+}
+
+}  // namespace
+
+Dialer::Dialer(const PlatformServices& services, DialerView& view, QObject* parent)
+    : QObject(parent),
+      services_(services),
+      view_(view),
+      context_{*this, state_, view_, services_},
+      calls_(std::make_unique<CallControl>(context_)),
+      registration_(std::make_unique<Registration>(context_)),
+      sessions_(std::make_unique<SessionStates>(context_)),
+      keypad_(std::make_unique<Keypad>(context_)),
+      flashTimer_(MakeTimer(QStringLiteral("flashTimer"), this)),
+      durationTimer_(MakeTimer(QStringLiteral("durationTimer"), this)) {
+    connect(flashTimer_, &QTimer::timeout, this, &Dialer::tickFlash);
+    connect(durationTimer_, &QTimer::timeout, this, &Dialer::tickDuration);
+}
+
+Dialer::~Dialer() = default;
+
+bool Dialer::startEngine() {
+    const rtc::HResult result =
+        InitializeRTCApp(state_, services_.createRtcClient, *services_.messages, this);
+    if (rtc::Failed(result)) {
+        ShowRtcError(*services_.messages, "InitializeRTCApp() Failed: 0x%x",
+                     static_cast<unsigned>(result));
+        return false;
+    }
+    state_.isRegistered = false;
+    state_.callPhase = CallPhase::Idle;
+    return true;
+}
+
+bool Dialer::soundCardPresent() const {
+    return state_.rtcClient && state_.rtcClient->HasUsableAudioDevice();
+}
+
+std::optional<long> Dialer::volume(rtc::AudioDevice device) const {
+    long volume = 0;
+    if (!state_.rtcClient || rtc::Failed(state_.rtcClient->get_Volume(device, &volume))) {
+        return std::nullopt;
+    }
+    return volume;
+}
+
+void Dialer::setVolume(rtc::AudioDevice device, long volume) {
+    if (state_.rtcClient) {
+        state_.rtcClient->put_Volume(device, volume);
+    }
+}
+
+void Dialer::runAudioWizard() {
+    if (state_.rtcClient) {
+        state_.lastResult = state_.rtcClient->InvokeTuningWizard();
+    }
+}
+
+CallLog Dialer::takeOpeningHistoryTab() {
+    return TakeOpeningHistoryTab(state_.history);
+}
+
+void Dialer::logIn() {
+    registration_->OnRegister();
+}
+
+void Dialer::logOff() {
+    registration_->LogOffIfRegistered();
+}
+
+void Dialer::logOffAndShowLogin() {
+    registration_->LogOffIfRegistered();
+    view_.BlankBalance();
+    view_.ShowLoginFace();
+}
+
+void Dialer::pickup() {
+    calls_->OnPickup();
+}
+
+void Dialer::redial() {
+    calls_->OnRedial();
+}
+
+void Dialer::hangUp() {
+    calls_->OnHangup();
+}
+
+void Dialer::pressKey(QChar key) {
+    keypad_->OnKeypadButton(key);
+}
+
+bool Dialer::pressKeyboardKey(int qtKey, Qt::KeyboardModifiers modifiers, bool onWindowItself) {
+    return keypad_->OnDialerKey(qtKey, modifiers, onWindowItself);
+}
+
+void Dialer::back() {
+    keypad_->OnBack();
+}
+
+void Dialer::clearField() {
+    keypad_->OnClearField();
+}
+
+void Dialer::selectField(FocusedField field) {
+    state_.focusedField = field;
+}
+
+void Dialer::minimise() {
+    view_.FocusNumber();
+    view_.Minimise();
+    state_.minimisedByButton = true;
+    view_.FocusNumber();
+}
+
+void Dialer::openPage(WebPage page) {
+    OpenWebPage(services_, state_.credentials, page);
+}
+
+void Dialer::refreshBalance() {
+    RefreshBalance(context_);
+}
+
+void Dialer::startFlashing() {
+    flashTimer_->start(kFlashPeriodMs);
+}
+
+void Dialer::stopFlashing() {
+    flashTimer_->stop();
+}
+
+void Dialer::tickFlash() {
+    view_.Flash();
+}
+
+void Dialer::startCountingDuration() {
+    state_.durationSeconds = 0;
+    durationTimer_->start(kDurationPeriodMs);
+}
+
+void Dialer::stopCountingDuration() {
+    durationTimer_->stop();
+}
+
+void Dialer::tickDuration() {
+    view_.ShowDuration(DurationText(state_.durationSeconds));
+    ++state_.durationSeconds;
+}
+
+bool Dialer::event(QEvent* event) {
+    if (event->type() == RtcEventMessage::kType) {
+        HandleEngineEvent(event);
+        return true;
+    }
+    return QObject::event(event);
+}
+
+void Dialer::HandleEngineEvent(QEvent* event) {
+    // The message owns the event object and lets go of it once, when Qt destroys the message.
+    const auto* message = static_cast<RtcEventMessage*>(event);
+    RtcEventHandlers handlers;
+    handlers.registration = [this](rtc::IRTCRegistrationStateChangeEvent& registration) {
+        registration_->OnRegistrationStateChange(registration);
+    };
+    handlers.session = [this](rtc::IRTCSessionStateChangeEvent& session) {
+        sessions_->HandleSessionStateChange(session);
+    };
+    handlers.intensity = [this](rtc::IRTCIntensityEvent& intensity) {
+        HandleIntensityEvent(context_, intensity);
+    };
+    HandleRtcEvent(message->eventType(), message->eventObject(), handlers);
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QChar>
+#include <QObject>
+#include <Qt>
+#include <memory>
+#include <optional>
+
+#include "account/web_pages.h"
+#include "data/call_log.h"
+#include "dialer/dialer_context.h"
+#include "dialer/dialer_state.h"
+#include "dialer/dialer_view.h"
+#include "platform/platform_services.h"
+
+class QTimer;
+class CallControl;
+class Registration;
+class SessionStates;
+class Keypad;
+
+// The softphone's behaviour: it owns the engine, the registration and the call, the units that
+// hold the rules, and the flash and duration timers. The engine's events are posted to it and
+// handled one at a time, in the order they were posted. It shows what happens through its view;
+// the window forwards what the user does to its slots.
+class Dialer : public QObject {
+    Q_OBJECT
+  public:
+    // `view` and the services must outlive the dialer.
+    Dialer(const PlatformServices& services, DialerView& view, QObject* parent = nullptr);
+    ~Dialer() override;
+
+    // Creates the engine and connects its events to the dialer; false (after saying why) when
+    // it could not be started.
+    bool startEngine();
+    // The engine found an audio device it can use.
+    bool soundCardPresent() const;
+    // The engine's volume of the device; nothing without an engine or when it cannot tell.
+    std::optional<long> volume(rtc::AudioDevice device) const;
+
+    CallPhase phase() const { return state_.callPhase; }
+    bool registered() const { return state_.isRegistered; }
+    // What the login hands over: the login dialog writes it in, value by value.
+    Credentials& credentials() { return state_.credentials; }
+    // The log the call history is to open on now; what it shows counts as seen.
+    CallLog takeOpeningHistoryTab();
+
+    // Used by the units: the window's flashing while a call waits, and the call's duration.
+    void startFlashing();
+    void startCountingDuration();
+    void stopCountingDuration();
+
+  public slots:
+    // Registers with the credentials handed over (logging off first when registered).
+    void logIn();
+    // Logs off when registered: the credential fields take typing again, any call ends.
+    void logOff();
+    // The LOGOFF button: logs off when registered, blanks the balance and shows the LOGIN face
+    // at once, before the registrar answers.
+    void logOffAndShowLogin();
+    // Answers the waiting call, or calls the number; nothing while connected.
+    void pickup();
+    // Calls the number last dialled again.
+    void redial();
+    // Ends a ringing or connected call, or refuses the waiting one with busy.
+    void hangUp();
+    // A keypad button: "0".."9", "*" or "#".
+    void pressKey(QChar key);
+    // A key pressed anywhere in the window, before the focused control sees it; true when it
+    // was Enter, which places or answers a call (or logs in) and goes no further.
+    bool pressKeyboardKey(int qtKey, Qt::KeyboardModifiers modifiers, bool onWindowItself);
+    // Back and Clear on the field the keypad types into.
+    void back();
+    void clearField();
+    // The user put the focus in a field: the keypad types into it before a call.
+    void selectField(FocusedField field);
+    // The minimise button; an incoming call brings the window back.
+    void minimise();
+    void setVolume(rtc::AudioDevice device, long volume);
+    void runAudioWizard();
+    // Opens one of the provider's pages in the user's browser, with the credentials.
+    void openPage(WebPage page);
+    // Asks the account service for the balance and shows it.
+    void refreshBalance();
+    void stopFlashing();
+    // One tick of the flash timer and of the duration timer.
+    void tickFlash();
+    void tickDuration();
+
+  protected:
+    bool event(QEvent* event) override;
+
+  private:
+    void HandleEngineEvent(QEvent* event);
+
+    PlatformServices services_;
+    DialerView& view_;
+    DialerState state_;
+    DialerContext context_;
+    std::unique_ptr<CallControl> calls_;
+    std::unique_ptr<Registration> registration_;
+    std::unique_ptr<SessionStates> sessions_;
+    std::unique_ptr<Keypad> keypad_;
+    QTimer* flashTimer_;     // a child of the dialer
+    QTimer* durationTimer_;  // a child of the dialer
+};

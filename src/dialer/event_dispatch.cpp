@@ -1,0 +1,29 @@
+#include "dialer/event_dispatch.h"
+
+namespace {
+
+template <typename Interface>
+void Pass(const rtc::EventPtr& event, const std::function<void(Interface&)>& handler) {
+    if (const auto typed = std::dynamic_pointer_cast<Interface>(event); typed && handler) {
+        handler(*typed);
+    }
+}
+
+}  // namespace
+
+void HandleRtcEvent(rtc::EventType type, const rtc::EventPtr& event,
+                    const RtcEventHandlers& handlers) {
+    switch (type) {
+        case rtc::EventType::RegistrationStateChange:
+            Pass(event, handlers.registration);
+            break;
+        case rtc::EventType::SessionStateChange:
+            Pass(event, handlers.session);
+            break;
+        case rtc::EventType::Intensity:
+            Pass(event, handlers.intensity);
+            break;
+        default:
+            break;
+    }
+}

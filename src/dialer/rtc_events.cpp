@@ -1,0 +1,13 @@
+#include "dialer/rtc_events.h"
+
+#include <QCoreApplication>
+
+RtcEventMessage::RtcEventMessage(rtc::EventType eventType, rtc::EventPtr event)
+    : QEvent(kType), eventType_(eventType), event_(std::move(event)) {}
+
+rtc::HResult CRTCEvents::Event(rtc::EventType type, rtc::EventPtr event) {
+    if (receiver_) {
+        QCoreApplication::postEvent(receiver_, new RtcEventMessage(type, std::move(event)));
+    }
+    return rtc::kOk;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "dialer/dialer_context.h"
+#include "platform/rtc/rtc_client.h"
+
+// Follows a call through the session states the engine reports: the status and duration lines,
+// the buttons, the call's phase, the caller of an incoming call, the received and missed records,
+// the flash and duration timers, and the balance after every call.
+class SessionStates {
+  public:
+    explicit SessionStates(DialerContext context);
+
+    void HandleSessionStateChange(rtc::IRTCSessionStateChangeEvent& event);
+
+  private:
+    bool AdoptSession(rtc::IRTCSessionStateChangeEvent& event);
+    bool BelongsToAnotherCallDuringThisOne(rtc::IRTCSessionStateChangeEvent& event) const;
+    void OnIdle();
+    void OnIncoming();
+    void LookUpCaller();
+    void OnAnswering();
+    void OnInProgress();
+    void OnConnected();
+    void OnDisconnected();
+
+    DialerContext context_;
+};

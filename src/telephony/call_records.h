@@ -1,9 +1,0 @@
-#pragma once
-
-#include <QString>
-
-#include "data/call_log.h"
-#include "telephony/dialer_context.h"
-
-// Appends a call record stamped with the clock's time; tells the user when it could not be stored.
-void RecordCall(DialerContext& context, CallLog log, const QString& number);

@@ -1,8 +1,0 @@
-#pragma once
-
-#include "platform/rtc/rtc_client.h"
-#include "telephony/dialer_context.h"
-
-// Shows an audio level on the speaker or microphone bar; the bar takes the engine's range from
-// the first event of its direction and keeps it.
-void HandleIntensityEvent(DialerContext& context, rtc::IRTCIntensityEvent& event);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QTimer>
+
+#include "dialer/dialer.h"
+
+// The dialer's timers, found by their names: the window's flashing while a call waits, and the
+// count of a connected call's duration.
+inline QTimer& FlashTimer(Dialer& dialer) {
+    return *dialer.findChild<QTimer*>(QStringLiteral("flashTimer"));
+}
+inline QTimer& DurationTimer(Dialer& dialer) {
+    return *dialer.findChild<QTimer*>(QStringLiteral("durationTimer"));
+}
