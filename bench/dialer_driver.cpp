@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "dialer_options.h"
-#include "mainwindow/control_ids.h"
-#include "mainwindow/tavro_softphone_dlg.h"
+#include "ui/control_ids.h"
+#include "ui/dialer_window.h"
 #include "wall_clock.h"
 
 namespace {
@@ -25,14 +25,13 @@ void Report(const char* what, qint64 micros, const QString& more) {
     std::fflush(stdout);
 }
 
-DialerDriver::DialerDriver(CTavroSoftPhoneDlg& window, LoggingInDialogs& dialogs,
-                           PauseNotingClock& clock)
+DialerDriver::DialerDriver(DialerWindow& window, LoggingInDialogs& dialogs, PauseNotingClock& clock)
     : window_(window),
       dialogs_(dialogs),
       clock_(clock),
       input_(STDIN_FILENO, QSocketNotifier::Read) {
     window_.installEventFilter(this);
-    connect(&window_, &CTavroSoftPhoneDlg::initialised, this, &DialerDriver::OnInitialised);
+    connect(&window_, &DialerWindow::initialised, this, &DialerDriver::OnInitialised);
     connect(&input_, &QSocketNotifier::activated, this, &DialerDriver::ReadCommands);
 }
 

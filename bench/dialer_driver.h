@@ -6,7 +6,7 @@
 
 #include "dialer_services.h"
 
-class CTavroSoftPhoneDlg;
+class DialerWindow;
 
 // Drives the dialer's window as a user would, from commands on standard input, one a line:
 // "dial <number>" (types the number and presses Pickup once the window can call), "answer"
@@ -15,7 +15,7 @@ class CTavroSoftPhoneDlg;
 // benchmark measures from on standard output (see dialer_options.h).
 class DialerDriver : public QObject {
   public:
-    DialerDriver(CTavroSoftPhoneDlg& window, LoggingInDialogs& dialogs, PauseNotingClock& clock);
+    DialerDriver(DialerWindow& window, LoggingInDialogs& dialogs, PauseNotingClock& clock);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,7 +30,7 @@ class DialerDriver : public QObject {
     void Press(int controlId);
     bool WaitUntil(const std::function<bool()>& condition, int milliseconds);
 
-    CTavroSoftPhoneDlg& window_;
+    DialerWindow& window_;
     LoggingInDialogs& dialogs_;
     PauseNotingClock& clock_;
     QSocketNotifier input_;

@@ -8,15 +8,15 @@
 #include "dialer_driver.h"
 #include "dialer_options.h"
 #include "dialer_services.h"
-#include "mainwindow/tavro_softphone_dlg.h"
 #include "platform/browser/browser_view.h"
 #include "platform/single_instance.h"
 #include "platform/ui/app_identity.h"
+#include "ui/dialer_window.h"
 #include "wall_clock.h"
 
 int main(int argc, char** argv) {
     Report(dialer_report::kMain, WallMicros());
-    // As CTavroSoftPhoneApp::Run starts the application, with other services in the person's part.
+    // As Application::Run starts the application, with other services in the person's part.
     PrepareEmbeddedBrowser();
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppIdentity::kMessageCaption);
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     services.provider.customerPortal = options->accountService;
     services.provider.supportSite = options->accountService;
 
-    CTavroSoftPhoneDlg window(services);
+    DialerWindow window(services);
     DialerDriver driver(window, dialogs, clock);
     window.DoModal();
     return 0;

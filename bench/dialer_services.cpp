@@ -22,7 +22,7 @@ void ReadAndClosedBoxes::ShowEngineError(const QString& text) {
 }
 
 int LoggingInDialogs::Run(QDialog& dialog) {
-    if (qstrcmp(dialog.metaObject()->className(), "CLogin") != 0) {
+    if (qstrcmp(dialog.metaObject()->className(), "LoginDialog") != 0) {
         return 0;
     }
     auto* user = dialog.findChild<QLineEdit*>(QString::number(login_ctl::kUserNameField));

@@ -1,5 +1,5 @@
-#include "app/tavro_softphone_app.h"
+#include "app/application.h"
 
 int main(int argc, char** argv) {
-    return CTavroSoftPhoneApp::Run(argc, argv);
+    return Application::Run(argc, argv);
 }

@@ -84,14 +84,14 @@ std::optional<QString> CallControl::InviteCallee(const QString& dialString) {
     if (!state.rtcClient) {
         return QString();
     }
-    std::shared_ptr<rtc::IRTCSession> session;
+    std::shared_ptr<rtc::Session> session;
     state.lastResult = state.rtcClient->CreateSession(rtc::SessionType::PcToPc, QString(),
                                                       state.currentProfile, 0, &session);
     state.currentSession = session;
     if (state.lastResult != rtc::kOk) {
         return QStringLiteral("New sesion creation failed. :-(");
     }
-    std::shared_ptr<rtc::IRTCParticipant> participant;
+    std::shared_ptr<rtc::Participant> participant;
     state.lastResult = session->AddParticipant(callee, QString(), &participant);
     state.currentParticipant = participant;
     if (state.lastResult != rtc::kOk) {

@@ -6,12 +6,12 @@
 #include "dialer/balance_display.h"
 #include "dialer/call_control.h"
 #include "dialer/dial_rules.h"
+#include "dialer/engine_event_sink.h"
 #include "dialer/engine_startup.h"
 #include "dialer/event_dispatch.h"
 #include "dialer/keypad.h"
 #include "dialer/level_meters.h"
 #include "dialer/registration.h"
-#include "dialer/rtc_events.h"
 #include "dialer/session_states.h"
 
 namespace {
@@ -184,13 +184,13 @@ void Dialer::HandleEngineEvent(QEvent* event) {
     // The message owns the event object and lets go of it once, when Qt destroys the message.
     const auto* message = static_cast<RtcEventMessage*>(event);
     RtcEventHandlers handlers;
-    handlers.registration = [this](rtc::IRTCRegistrationStateChangeEvent& registration) {
+    handlers.registration = [this](rtc::RegistrationEvent& registration) {
         registration_->OnRegistrationStateChange(registration);
     };
-    handlers.session = [this](rtc::IRTCSessionStateChangeEvent& session) {
+    handlers.session = [this](rtc::SessionEvent& session) {
         sessions_->HandleSessionStateChange(session);
     };
-    handlers.intensity = [this](rtc::IRTCIntensityEvent& intensity) {
+    handlers.intensity = [this](rtc::IntensityEvent& intensity) {
         HandleIntensityEvent(context_, intensity);
     };
     HandleRtcEvent(message->eventType(), message->eventObject(), handlers);

@@ -9,16 +9,16 @@
 #include "dialer/history_tab.h"
 #include "platform/rtc/rtc_client.h"
 
-class CRTCEvents;
+class EngineEventSink;
 
 // The state the dialer owns: the engine references, the credentials, the registration, the
 // call's phase and what the call history is to show. Every flag starts cleared.
 struct DialerState {
-    std::shared_ptr<rtc::IRTCClient> rtcClient;
-    std::shared_ptr<CRTCEvents> eventSink;
-    std::shared_ptr<rtc::IRTCProfile> currentProfile;
-    std::shared_ptr<rtc::IRTCSession> currentSession;
-    std::shared_ptr<rtc::IRTCParticipant> currentParticipant;
+    std::shared_ptr<rtc::Client> rtcClient;
+    std::shared_ptr<EngineEventSink> eventSink;
+    std::shared_ptr<rtc::Profile> currentProfile;
+    std::shared_ptr<rtc::Session> currentSession;
+    std::shared_ptr<rtc::Participant> currentParticipant;
     rtc::HResult lastResult = 0;
 
     Credentials credentials;

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "dialer/rtc_events.h"
+#include "dialer/engine_event_sink.h"
 #include "platform/ui/message_boxes.h"
 
 namespace {
@@ -21,8 +21,8 @@ void ShowRtcError(IMessageBoxes& boxes, const char* format, ...) {
     boxes.ShowEngineError(QString::fromUtf8(buffer).left(kRtcErrorBufferUnits - 1));
 }
 
-rtc::HResult AdviseEventSink(rtc::IRTCClient& client, QObject* receiver,
-                             const std::shared_ptr<CRTCEvents>& sink) {
+rtc::HResult AdviseEventSink(rtc::Client& client, QObject* receiver,
+                             const std::shared_ptr<EngineEventSink>& sink) {
     long cookie = 0;
     const rtc::HResult result = client.Advise(sink, &cookie);
     if (rtc::Succeeded(result)) {
@@ -35,7 +35,7 @@ rtc::HResult AdviseEventSink(rtc::IRTCClient& client, QObject* receiver,
 
 rtc::HResult InitializeRTCApp(DialerState& state, const rtc::ClientFactory& createClient,
                               IMessageBoxes& boxes, QObject* receiver) {
-    std::shared_ptr<rtc::IRTCClient> client;
+    std::shared_ptr<rtc::Client> client;
     rtc::HResult result = createClient ? createClient(&client) : rtc::kFail;
     if (rtc::Succeeded(result) && !client) {
         result = rtc::kPointer;
@@ -49,7 +49,7 @@ rtc::HResult InitializeRTCApp(DialerState& state, const rtc::ClientFactory& crea
 
     result = client->Initialize();
     if (rtc::Failed(result)) {
-        ShowRtcError(boxes, "IRTCClient::Initialize : Failed 0x%x", static_cast<unsigned>(result));
+        ShowRtcError(boxes, "Client::Initialize : Failed 0x%x", static_cast<unsigned>(result));
         return result;
     }
 
@@ -60,7 +60,7 @@ rtc::HResult InitializeRTCApp(DialerState& state, const rtc::ClientFactory& crea
         return -1;
     }
 
-    state.eventSink = std::make_shared<CRTCEvents>();
+    state.eventSink = std::make_shared<EngineEventSink>();
     result = AdviseEventSink(*client, receiver, state.eventSink);
     if (rtc::Failed(result)) {
         boxes.ShowMessage(QStringLiteral("Link to RTC events Failed"));

@@ -17,8 +17,8 @@ void ShowRtcError(IMessageBoxes& boxes, const char* format, ...)
     ;
 
 // Connects `sink` to the client's events and names `receiver` as the receiver of its posts.
-rtc::HResult AdviseEventSink(rtc::IRTCClient& client, QObject* receiver,
-                             const std::shared_ptr<CRTCEvents>& sink);
+rtc::HResult AdviseEventSink(rtc::Client& client, QObject* receiver,
+                             const std::shared_ptr<EngineEventSink>& sink);
 
 // Creates and prepares the engine: create, initialise, filter, listen, connect the sink.
 // The first failure ends it; the messages of each failure are shown here.

@@ -6,9 +6,9 @@
 
 // Where each kind of engine event goes. Types without a handler are dropped.
 struct RtcEventHandlers {
-    std::function<void(rtc::IRTCRegistrationStateChangeEvent&)> registration;
-    std::function<void(rtc::IRTCSessionStateChangeEvent&)> session;
-    std::function<void(rtc::IRTCIntensityEvent&)> intensity;
+    std::function<void(rtc::RegistrationEvent&)> registration;
+    std::function<void(rtc::SessionEvent&)> session;
+    std::function<void(rtc::IntensityEvent&)> intensity;
 };
 
 // Passes a registration, session or intensity event to its handler when the event object has the

@@ -1,6 +1,6 @@
 #include "dialer/level_meters.h"
 
-void HandleIntensityEvent(DialerContext& context, rtc::IRTCIntensityEvent& event) {
+void HandleIntensityEvent(DialerContext& context, rtc::IntensityEvent& event) {
     rtc::AudioDevice direction{};
     if (rtc::Failed(event.get_Direction(&direction))) {
         return;

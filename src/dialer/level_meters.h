@@ -5,4 +5,4 @@
 
 // Shows an audio level on the speaker or microphone bar; the bar takes the engine's range from
 // the first event of its direction and keeps it.
-void HandleIntensityEvent(DialerContext& context, rtc::IRTCIntensityEvent& event);
+void HandleIntensityEvent(DialerContext& context, rtc::IntensityEvent& event);

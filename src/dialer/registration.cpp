@@ -58,14 +58,14 @@ rtc::HResult Registration::ProvisionAndEnable(const QString& domain, const QStri
     state.userNameCopy = userName.left(kCopiedValueMaxChars);
     const QString document = BuildProvisioningDocument(domain, userName, password);
 
-    std::shared_ptr<rtc::IRTCClientProvisioning> provisioning;
+    std::shared_ptr<rtc::Provisioning> provisioning;
     state.lastResult = state.rtcClient->QueryProvisioning(&provisioning);
     if (state.lastResult != rtc::kOk) {
         boxes.ShowMessage(QStringLiteral("Provisioning Interface couldn't be initialized"),
                           IMessageBoxes::Icon::Warning);
         return state.lastResult;
     }
-    std::shared_ptr<rtc::IRTCProfile> profile;
+    std::shared_ptr<rtc::Profile> profile;
     state.lastResult = provisioning->CreateProfile(document, &profile);
     if (state.lastResult != rtc::kOk) {
         boxes.ShowMessage(QStringLiteral("Profile couldn't be created :-("),
@@ -87,7 +87,7 @@ rtc::HResult Registration::LogOffProfile() {
         context_.dialer.hangUp();
     }
     if (state.currentProfile && state.rtcClient) {
-        std::shared_ptr<rtc::IRTCClientProvisioning> provisioning;
+        std::shared_ptr<rtc::Provisioning> provisioning;
         state.lastResult = state.rtcClient->QueryProvisioning(&provisioning);
         if (state.lastResult != rtc::kOk) {
             context_.services.messages->ShowMessage(
@@ -107,7 +107,7 @@ void Registration::LogOffIfRegistered() {
     }
 }
 
-void Registration::OnRegistrationStateChange(rtc::IRTCRegistrationStateChangeEvent& event) {
+void Registration::OnRegistrationStateChange(rtc::RegistrationEvent& event) {
     DialerView& view = context_.view;
     DialerState& state = context_.state;
     view.RevealStatus();

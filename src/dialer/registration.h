@@ -19,7 +19,7 @@ class Registration {
     // Re-enables the credential fields and logs off, when registered.
     void LogOffIfRegistered();
 
-    void OnRegistrationStateChange(rtc::IRTCRegistrationStateChangeEvent& event);
+    void OnRegistrationStateChange(rtc::RegistrationEvent& event);
 
   private:
     bool CredentialsAcceptable(const QString& userName, const QString& password,

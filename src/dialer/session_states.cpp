@@ -8,7 +8,7 @@
 
 SessionStates::SessionStates(DialerContext context) : context_(context) {}
 
-void SessionStates::HandleSessionStateChange(rtc::IRTCSessionStateChangeEvent& event) {
+void SessionStates::HandleSessionStateChange(rtc::SessionEvent& event) {
     rtc::SessionState sessionState{};
     if (rtc::Failed(event.get_State(&sessionState))) {
         return;
@@ -44,12 +44,12 @@ void SessionStates::HandleSessionStateChange(rtc::IRTCSessionStateChangeEvent& e
     }
 }
 
-bool SessionStates::AdoptSession(rtc::IRTCSessionStateChangeEvent& event) {
+bool SessionStates::AdoptSession(rtc::SessionEvent& event) {
     DialerState& state = context_.state;
     if (ConnectedOrCallingOut(state.callPhase)) {
         return true;
     }
-    std::shared_ptr<rtc::IRTCSession> session;
+    std::shared_ptr<rtc::Session> session;
     if (rtc::Failed(event.get_Session(&session))) {
         return false;
     }
@@ -57,13 +57,12 @@ bool SessionStates::AdoptSession(rtc::IRTCSessionStateChangeEvent& event) {
     return true;
 }
 
-bool SessionStates::BelongsToAnotherCallDuringThisOne(
-    rtc::IRTCSessionStateChangeEvent& event) const {
+bool SessionStates::BelongsToAnotherCallDuringThisOne(rtc::SessionEvent& event) const {
     const DialerState& state = context_.state;
     if (!ConnectedOrCallingOut(state.callPhase) || !state.currentSession) {
         return false;
     }
-    std::shared_ptr<rtc::IRTCSession> session;
+    std::shared_ptr<rtc::Session> session;
     return rtc::Succeeded(event.get_Session(&session)) && session &&
            session != state.currentSession;
 }
@@ -98,7 +97,7 @@ void SessionStates::OnIncoming() {
 void SessionStates::LookUpCaller() {
     DialerState& state = context_.state;
     IMessageBoxes& boxes = *context_.services.messages;
-    std::shared_ptr<rtc::IRTCEnumParticipants> participants;
+    std::shared_ptr<rtc::ParticipantList> participants;
     if (!state.currentSession ||
         rtc::Failed(state.currentSession->get_EnumerateParticipants(&participants)) ||
         !participants) {
@@ -106,7 +105,7 @@ void SessionStates::LookUpCaller() {
                           IMessageBoxes::Icon::None);
         return;
     }
-    std::shared_ptr<rtc::IRTCParticipant> participant;
+    std::shared_ptr<rtc::Participant> participant;
     if (participants->Next(1, &participant, nullptr) != rtc::kOk || !participant) {
         boxes.ShowMessage(QStringLiteral("get participant failed"), IMessageBoxes::Icon::None);
         return;

@@ -10,11 +10,11 @@ class SessionStates {
   public:
     explicit SessionStates(DialerContext context);
 
-    void HandleSessionStateChange(rtc::IRTCSessionStateChangeEvent& event);
+    void HandleSessionStateChange(rtc::SessionEvent& event);
 
   private:
-    bool AdoptSession(rtc::IRTCSessionStateChangeEvent& event);
-    bool BelongsToAnotherCallDuringThisOne(rtc::IRTCSessionStateChangeEvent& event) const;
+    bool AdoptSession(rtc::SessionEvent& event);
+    bool BelongsToAnotherCallDuringThisOne(rtc::SessionEvent& event) const;
     void OnIdle();
     void OnIncoming();
     void LookUpCaller();

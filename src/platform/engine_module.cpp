@@ -121,7 +121,7 @@ EnginePlatform LoadEnginePlatformInBackground(const QString& modulePath,
     StartDrawingThreadsNow();
     auto engine = std::make_shared<DeferredEngine>(modulePath, options);
     EnginePlatform platform;
-    platform.createClient = [engine](std::shared_ptr<rtc::IRTCClient>* client) -> rtc::HResult {
+    platform.createClient = [engine](std::shared_ptr<rtc::Client>* client) -> rtc::HResult {
         const EnginePlatform* made = engine->Made();
         return made ? made->createClient(client) : rtc::kFail;
     };

@@ -9,10 +9,6 @@
 #include <QTest>
 
 #include "data/call_log.h"
-#include "mainwindow/call_log_dlg.h"
-#include "mainwindow/control_ids.h"
-#include "mainwindow/dialog_ids.h"
-#include "mainwindow/tavro_softphone_dlg.h"
 #include "platform/clock.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/resource_paths.h"
@@ -26,6 +22,10 @@
 #include "support/qt_printers.h"
 #include "support/rtp_receiver.h"
 #include "support/sipp_process.h"
+#include "ui/call_history_dialog.h"
+#include "ui/control_ids.h"
+#include "ui/dialer_window.h"
+#include "ui/dialog_ids.h"
 
 namespace {
 
@@ -136,12 +136,12 @@ class FirstRunWalk : public ::testing::Test {
     CurlHttpClient http{2000ms, 5000ms};
     SystemClock clock;
     ModalDriver driver;
-    std::unique_ptr<CTavroSoftPhoneDlg> window;
+    std::unique_ptr<DialerWindow> window;
 };
 
 TEST_F(FirstRunWalk, LogInCallSendDigitsAnswerReviewTheHistoryLogOffAndClose) {
     ASSERT_TRUE(demo.Started());
-    driver.On("CLogin", [](QDialog& login) {
+    driver.On("LoginDialog", [](QDialog& login) {
         login.findChild<QLineEdit*>(QString::number(login_ctl::kUserNameField))->setText("demo");
         login.findChild<QLineEdit*>(QString::number(login_ctl::kPasswordField))
             ->setText("demo1234");
@@ -151,19 +151,19 @@ TEST_F(FirstRunWalk, LogInCallSendDigitsAnswerReviewTheHistoryLogOffAndClose) {
             Qt::LeftButton);
     });
     CallLog historyOpenedOn = CallLog::Dialled;
-    driver.On("CCallLog", [&](QDialog& history) {
-        historyOpenedOn = static_cast<CCallLog&>(history).ShownLog();
-        static_cast<CCallLog&>(history).OnClose();
+    driver.On("CallHistoryDialog", [&](QDialog& history) {
+        historyOpenedOn = static_cast<CallHistoryDialog&>(history).ShownLog();
+        static_cast<CallHistoryDialog&>(history).OnClose();
     });
 
-    window = std::make_unique<CTavroSoftPhoneDlg>(Services());
+    window = std::make_unique<DialerWindow>(Services());
     window->show();
     ASSERT_TRUE(window->OnInitDialog());
-    if (driver.Handled("CLogin") == 0) {
+    if (driver.Handled("LoginDialog") == 0) {
         // Without a sound card the dialer skips the login at start; LOGIN opens it.
         Click(ctl::kLoginButton);
     }
-    ASSERT_EQ(driver.Handled("CLogin"), 1);
+    ASSERT_EQ(driver.Handled("LoginDialog"), 1);
     ASSERT_TRUE(WaitForText(ctl::kStatusLabel, "Ready to call..."))
         << Text(ctl::kStatusLabel).toStdString();
     EXPECT_EQ(Text(ctl::kBalanceLabel), "Balance:25.00 USD");
@@ -200,7 +200,7 @@ TEST_F(FirstRunWalk, LogInCallSendDigitsAnswerReviewTheHistoryLogOffAndClose) {
     EXPECT_EQ(Numbers(CallLog::Received), QStringList{"555"});
 
     window->OnRecentCallCommand();
-    EXPECT_EQ(driver.Handled("CCallLog"), 1);
+    EXPECT_EQ(driver.Handled("CallHistoryDialog"), 1);
     EXPECT_EQ(historyOpenedOn, CallLog::Received);
 
     Click(ctl::kLogoffButton);

@@ -12,10 +12,10 @@
 #include <csignal>
 
 #include "fakes/fake_services.h"
-#include "mainwindow/control_ids.h"
-#include "mainwindow/tavro_softphone_dlg.h"
-#include "skin/skin_region.h"
-#include "skin/skin_resources.h"
+#include "ui/control_ids.h"
+#include "ui/dialer_window.h"
+#include "ui/skin/skin_region.h"
+#include "ui/skin/skin_resources.h"
 
 // Only a real X server applies a window's shape (the offscreen platform keeps the mask and
 // ignores it), so this test runs itself again inside a virtual X server of the size the handset
@@ -74,7 +74,7 @@ void CheckTheHandsetOnTheScreen() {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&backdrop, kGenerousMs));
 
     FakePlatform platform;
-    CTavroSoftPhoneDlg window(platform.Services());
+    DialerWindow window(platform.Services());
     window.show();
     window.OnInitDialog();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kGenerousMs));

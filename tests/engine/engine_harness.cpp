@@ -10,19 +10,18 @@
 
 rtc::HResult RecordingSink::Event(rtc::EventType type, rtc::EventPtr event) {
     types.push_back(type);
-    if (auto registration =
-            std::dynamic_pointer_cast<rtc::IRTCRegistrationStateChangeEvent>(event)) {
+    if (auto registration = std::dynamic_pointer_cast<rtc::RegistrationEvent>(event)) {
         Registration entry{};
         registration->get_State(&entry.state);
         registration->get_StatusCode(&entry.statusCode);
         registrations.push_back(entry);
-    } else if (auto session = std::dynamic_pointer_cast<rtc::IRTCSessionStateChangeEvent>(event)) {
+    } else if (auto session = std::dynamic_pointer_cast<rtc::SessionEvent>(event)) {
         Session entry{};
         session->get_State(&entry.state);
         session->get_StatusCode(&entry.statusCode);
         session->get_Session(&entry.session);
         sessions.push_back(entry);
-    } else if (auto intensity = std::dynamic_pointer_cast<rtc::IRTCIntensityEvent>(event)) {
+    } else if (auto intensity = std::dynamic_pointer_cast<rtc::IntensityEvent>(event)) {
         Intensity entry{};
         intensity->get_Direction(&entry.direction);
         intensity->get_Level(&entry.level);
@@ -42,7 +41,7 @@ std::vector<rtc::RegistrationState> RecordingSink::RegistrationStates() const {
 }
 
 std::vector<rtc::SessionState> RecordingSink::SessionStates(
-    const std::shared_ptr<rtc::IRTCSession>& session) const {
+    const std::shared_ptr<rtc::Session>& session) const {
     std::vector<rtc::SessionState> states;
     for (const auto& entry : sessions) {
         if (!session || entry.session == session) {
@@ -52,7 +51,7 @@ std::vector<rtc::SessionState> RecordingSink::SessionStates(
     return states;
 }
 
-std::shared_ptr<rtc::IRTCSession> RecordingSink::FirstSessionIn(rtc::SessionState state) const {
+std::shared_ptr<rtc::Session> RecordingSink::FirstSessionIn(rtc::SessionState state) const {
     auto found = std::find_if(sessions.begin(), sessions.end(),
                               [state](const Session& entry) { return entry.state == state; });
     return found == sessions.end() ? nullptr : found->session;
@@ -91,11 +90,11 @@ EngineHarness::~EngineHarness() {
     }
 }
 
-std::shared_ptr<rtc::IRTCProfile> EngineHarness::EnableProfile(const QString& user,
-                                                               const QString& password,
-                                                               const QString& domain,
-                                                               int expiresSeconds) {
-    std::shared_ptr<rtc::IRTCProfile> profile;
+std::shared_ptr<rtc::Profile> EngineHarness::EnableProfile(const QString& user,
+                                                           const QString& password,
+                                                           const QString& domain,
+                                                           int expiresSeconds) {
+    std::shared_ptr<rtc::Profile> profile;
     if (provisioning_->CreateProfile(ProvisioningXml(user, password, domain, expiresSeconds),
                                      &profile) != rtc::kOk ||
         provisioning_->EnableProfile(profile, rtc::kRegisterAll) != rtc::kOk) {
@@ -104,9 +103,8 @@ std::shared_ptr<rtc::IRTCProfile> EngineHarness::EnableProfile(const QString& us
     return profile;
 }
 
-std::shared_ptr<rtc::IRTCProfile> EngineHarness::Register(const QString& user,
-                                                          const QString& password,
-                                                          const QString& domain) {
+std::shared_ptr<rtc::Profile> EngineHarness::Register(const QString& user, const QString& password,
+                                                      const QString& domain) {
     auto profile = EnableProfile(user, password, domain);
     const bool registered =
         profile && WaitUntil([this] {
@@ -117,10 +115,10 @@ std::shared_ptr<rtc::IRTCProfile> EngineHarness::Register(const QString& user,
     return registered ? profile : nullptr;
 }
 
-std::shared_ptr<rtc::IRTCSession> EngineHarness::Call(
-    const std::shared_ptr<rtc::IRTCProfile>& profile, const QString& address) {
-    std::shared_ptr<rtc::IRTCSession> session;
-    std::shared_ptr<rtc::IRTCParticipant> participant;
+std::shared_ptr<rtc::Session> EngineHarness::Call(const std::shared_ptr<rtc::Profile>& profile,
+                                                  const QString& address) {
+    std::shared_ptr<rtc::Session> session;
+    std::shared_ptr<rtc::Participant> participant;
     if (client_->CreateSession(rtc::SessionType::PcToPc, {}, profile, 0, &session) != rtc::kOk ||
         session->AddParticipant(address, {}, &participant) != rtc::kOk) {
         return nullptr;

@@ -15,7 +15,7 @@
 class RtpReceiver;
 
 // Every event the engine delivered, in order, with the values read at delivery.
-class RecordingSink final : public rtc::IRTCEventNotification {
+class RecordingSink final : public rtc::EventNotification {
   public:
     struct Registration {
         rtc::RegistrationState state;
@@ -24,7 +24,7 @@ class RecordingSink final : public rtc::IRTCEventNotification {
     struct Session {
         rtc::SessionState state;
         long statusCode;
-        std::shared_ptr<rtc::IRTCSession> session;
+        std::shared_ptr<rtc::Session> session;
     };
     struct Intensity {
         rtc::AudioDevice direction;
@@ -41,9 +41,9 @@ class RecordingSink final : public rtc::IRTCEventNotification {
     std::vector<rtc::RegistrationState> RegistrationStates() const;
     // The states reported for `session` (all sessions when null), in order.
     std::vector<rtc::SessionState> SessionStates(
-        const std::shared_ptr<rtc::IRTCSession>& session = nullptr) const;
+        const std::shared_ptr<rtc::Session>& session = nullptr) const;
     // The session of the first event in `state`, or null.
-    std::shared_ptr<rtc::IRTCSession> FirstSessionIn(rtc::SessionState state) const;
+    std::shared_ptr<rtc::Session> FirstSessionIn(rtc::SessionState state) const;
 };
 
 // Waits for `condition`, pumping the Qt event loop (which drives the engine), for at most
@@ -69,32 +69,31 @@ class EngineHarness {
     ~EngineHarness();
 
     bool Started() const { return started_; }
-    rtc::IRTCClient& Client() { return *client_; }
+    rtc::Client& Client() { return *client_; }
     LinphoneRtcClient& Engine() { return *engine_; }
     ISoundPlayer& Sounds() { return *platform_.sounds; }
     RecordingSink& Events() { return *sink_; }
-    rtc::IRTCClientProvisioning& Provisioning() { return *provisioning_; }
+    rtc::Provisioning& Provisioning() { return *provisioning_; }
     QString StateDirectory() const { return stateDirectory_; }
 
     // Creates and enables a profile for `user` at `domain`; null when the engine refused it.
-    std::shared_ptr<rtc::IRTCProfile> EnableProfile(const QString& user, const QString& password,
-                                                    const QString& domain,
-                                                    int expiresSeconds = 600);
+    std::shared_ptr<rtc::Profile> EnableProfile(const QString& user, const QString& password,
+                                                const QString& domain, int expiresSeconds = 600);
     // EnableProfile, then waits for the registration to stand.
-    std::shared_ptr<rtc::IRTCProfile> Register(const QString& user, const QString& password,
-                                               const QString& domain);
+    std::shared_ptr<rtc::Profile> Register(const QString& user, const QString& password,
+                                           const QString& domain);
     // Calls `address` from a new session of `profile`; null when the engine refused.
-    std::shared_ptr<rtc::IRTCSession> Call(const std::shared_ptr<rtc::IRTCProfile>& profile,
-                                           const QString& address);
+    std::shared_ptr<rtc::Session> Call(const std::shared_ptr<rtc::Profile>& profile,
+                                       const QString& address);
 
   private:
     QTemporaryDir ownStateDirectory_;
     QString stateDirectory_;
     EnginePlatform platform_;
-    std::shared_ptr<rtc::IRTCClient> client_;
+    std::shared_ptr<rtc::Client> client_;
     LinphoneRtcClient* engine_ = nullptr;
     std::shared_ptr<RecordingSink> sink_ = std::make_shared<RecordingSink>();
-    std::shared_ptr<rtc::IRTCClientProvisioning> provisioning_;
+    std::shared_ptr<rtc::Provisioning> provisioning_;
     bool started_ = false;
 };
 

@@ -37,7 +37,7 @@ TEST(EngineModule, TheBuiltModuleLoadsInTheBackgroundAndItsEngineRegisters) {
     // Before the engine is made its player plays nothing, and does not wait for the load.
     platform.sounds->Play(QStringLiteral("ring.wav"));
 
-    std::shared_ptr<rtc::IRTCClient> client;
+    std::shared_ptr<rtc::Client> client;
     ASSERT_EQ(platform.createClient(&client), rtc::kOk);
     ASSERT_TRUE(client);
     ASSERT_EQ(client->Initialize(), rtc::kOk);
@@ -45,9 +45,9 @@ TEST(EngineModule, TheBuiltModuleLoadsInTheBackgroundAndItsEngineRegisters) {
     long cookie = 0;
     ASSERT_EQ(client->put_EventFilter(rtc::kAllEventsFilter), rtc::kOk);
     ASSERT_EQ(client->Advise(events, &cookie), rtc::kOk);
-    std::shared_ptr<rtc::IRTCClientProvisioning> provisioning;
+    std::shared_ptr<rtc::Provisioning> provisioning;
     ASSERT_EQ(client->QueryProvisioning(&provisioning), rtc::kOk);
-    std::shared_ptr<rtc::IRTCProfile> profile;
+    std::shared_ptr<rtc::Profile> profile;
     ASSERT_EQ(provisioning->CreateProfile(ProvisioningXml("alice", "s3cret", registrar.Address()),
                                           &profile),
               rtc::kOk);
@@ -66,7 +66,7 @@ TEST(EngineModule, WithoutTheModuleNoClientIsMadeAndTheSoundsStayQuiet) {
         SCOPED_TRACE(module.toStdString());
         EnginePlatform platform = LoadEnginePlatformInBackground(module, OptionsIn(state));
         platform.sounds->Play(QStringLiteral("ring.wav"));
-        std::shared_ptr<rtc::IRTCClient> client;
+        std::shared_ptr<rtc::Client> client;
         EXPECT_EQ(platform.createClient(&client), rtc::kFail);
         EXPECT_FALSE(client);
         platform.sounds->Stop();

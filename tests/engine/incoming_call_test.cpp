@@ -23,9 +23,9 @@ void PrintTo(const IncomingCase& entry, std::ostream* out) {
     *out << entry.name;
 }
 
-QString ParticipantUri(const std::shared_ptr<rtc::IRTCSession>& session) {
-    std::shared_ptr<rtc::IRTCEnumParticipants> participants;
-    std::shared_ptr<rtc::IRTCParticipant> participant;
+QString ParticipantUri(const std::shared_ptr<rtc::Session>& session) {
+    std::shared_ptr<rtc::ParticipantList> participants;
+    std::shared_ptr<rtc::Participant> participant;
     unsigned long fetched = 0;
     QString uri;
     if (session->get_EnumerateParticipants(&participants) != rtc::kOk ||

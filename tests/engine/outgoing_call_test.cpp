@@ -37,15 +37,15 @@ class EngineOutgoingCall : public ::testing::Test {
     RtpReceiver media;
     std::unique_ptr<SippProcess> provider;
     std::unique_ptr<EngineHarness> engine;  // stops before the provider does
-    std::shared_ptr<rtc::IRTCProfile> profile;
+    std::shared_ptr<rtc::Profile> profile;
 };
 
 }  // namespace
 
 TEST_F(EngineOutgoingCall, AnsweredCallCarriesLevelsAndEndsWithByeFromHere) {
     StartProvider("provider_answers.xml");
-    std::shared_ptr<rtc::IRTCSession> session;
-    std::shared_ptr<rtc::IRTCParticipant> participant;
+    std::shared_ptr<rtc::Session> session;
+    std::shared_ptr<rtc::Participant> participant;
     ASSERT_EQ(engine->Client().CreateSession(rtc::SessionType::PcToPc, {}, profile, 0, &session),
               rtc::kOk);
     ASSERT_EQ(session->AddParticipant(Callee(), {}, &participant), rtc::kOk);
@@ -113,8 +113,8 @@ TEST_F(EngineOutgoingCall, AddressesThatAreNotSipAddressesAreRefused) {
     StartProvider("provider_answers.xml");
     for (const QString& address : {QString(), QString("100"), QString("sip:"),
                                    QString("sip:1 00@@") + provider->Address()}) {
-        std::shared_ptr<rtc::IRTCSession> session;
-        std::shared_ptr<rtc::IRTCParticipant> participant;
+        std::shared_ptr<rtc::Session> session;
+        std::shared_ptr<rtc::Participant> participant;
         ASSERT_EQ(
             engine->Client().CreateSession(rtc::SessionType::PcToPc, {}, profile, 0, &session),
             rtc::kOk);

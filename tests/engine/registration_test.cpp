@@ -141,12 +141,12 @@ TEST(EngineProvisioning, MalformedOrUnusableDocumentsAreRefused) {
         QString(good).replace("uri=\"1004@127.0.0.1:5070\"", "uri=\"@@\""),
     };
     for (const QString& document : documents) {
-        std::shared_ptr<rtc::IRTCProfile> profile;
+        std::shared_ptr<rtc::Profile> profile;
         EXPECT_TRUE(rtc::Failed(engine.Provisioning().CreateProfile(document, &profile)))
             << document.toStdString();
         EXPECT_FALSE(profile);
     }
-    std::shared_ptr<rtc::IRTCProfile> profile;
+    std::shared_ptr<rtc::Profile> profile;
     EXPECT_EQ(engine.Provisioning().CreateProfile(good, &profile), rtc::kOk);
     EXPECT_TRUE(profile);
 }
@@ -167,7 +167,7 @@ TEST(EngineRegistration, ShutdownUnregistersAndStopsPromptly) {
     })) << registrar.Diagnostics();
     // Nothing is reported after the end, and the client refuses further work.
     EXPECT_EQ(engine.Events().registrations.size(), 2u);
-    std::shared_ptr<rtc::IRTCProfile> profile;
+    std::shared_ptr<rtc::Profile> profile;
     EXPECT_EQ(engine.Provisioning().CreateProfile(ProvisioningXml("1004", "secret", "x"), &profile),
               rtc::kNotInitialized);
 }

@@ -4,12 +4,12 @@
 
 namespace {
 
-class FakeEnumParticipants : public rtc::IRTCEnumParticipants {
+class FakeEnumParticipants : public rtc::ParticipantList {
   public:
-    explicit FakeEnumParticipants(std::vector<std::shared_ptr<rtc::IRTCParticipant>> items)
+    explicit FakeEnumParticipants(std::vector<std::shared_ptr<rtc::Participant>> items)
         : items_(std::move(items)) {}
 
-    rtc::HResult Next(unsigned long count, std::shared_ptr<rtc::IRTCParticipant>* out,
+    rtc::HResult Next(unsigned long count, std::shared_ptr<rtc::Participant>* out,
                       unsigned long* fetched) override {
         unsigned long taken = 0;
         while (taken < count && next_ < items_.size()) {
@@ -22,7 +22,7 @@ class FakeEnumParticipants : public rtc::IRTCEnumParticipants {
     }
 
   private:
-    std::vector<std::shared_ptr<rtc::IRTCParticipant>> items_;
+    std::vector<std::shared_ptr<rtc::Participant>> items_;
     std::size_t next_ = 0;
 };
 
@@ -46,7 +46,7 @@ rtc::HResult FakeSession::Terminate(rtc::TerminateReason reason) {
 }
 
 rtc::HResult FakeSession::AddParticipant(const QString& address, const QString& name,
-                                         std::shared_ptr<rtc::IRTCParticipant>* participant) {
+                                         std::shared_ptr<rtc::Participant>* participant) {
     client_.Record(Name() + QStringLiteral(".AddParticipant(%1,%2)").arg(address, name));
     const rtc::HResult result = client_.ResultOf(QStringLiteral("AddParticipant"));
     if (rtc::Succeeded(result)) {
@@ -56,7 +56,7 @@ rtc::HResult FakeSession::AddParticipant(const QString& address, const QString& 
 }
 
 rtc::HResult FakeSession::get_EnumerateParticipants(
-    std::shared_ptr<rtc::IRTCEnumParticipants>* participantsOut) {
+    std::shared_ptr<rtc::ParticipantList>* participantsOut) {
     if (rtc::Succeeded(enumerateResult)) {
         *participantsOut = std::make_shared<FakeEnumParticipants>(participants);
     }
@@ -84,7 +84,7 @@ rtc::HResult FakeRegistrationEvent::get_StatusCode(long* out) {
     return rtc::kOk;
 }
 
-rtc::HResult FakeRegistrationEvent::get_Profile(std::shared_ptr<rtc::IRTCProfile>*) {
+rtc::HResult FakeRegistrationEvent::get_Profile(std::shared_ptr<rtc::Profile>*) {
     return rtc::kNotImplemented;
 }
 
@@ -96,7 +96,7 @@ rtc::HResult FakeSessionEvent::get_State(rtc::SessionState* out) {
     return rtc::kOk;
 }
 
-rtc::HResult FakeSessionEvent::get_Session(std::shared_ptr<rtc::IRTCSession>* out) {
+rtc::HResult FakeSessionEvent::get_Session(std::shared_ptr<rtc::Session>* out) {
     if (!session) {
         return rtc::kFail;
     }
@@ -133,7 +133,7 @@ rtc::HResult FakeIntensityEvent::get_Direction(rtc::AudioDevice* out) {
 }
 
 rtc::HResult FakeProvisioning::CreateProfile(const QString& provisioningXml,
-                                             std::shared_ptr<rtc::IRTCProfile>* profile) {
+                                             std::shared_ptr<rtc::Profile>* profile) {
     client_.Record(QStringLiteral("CreateProfile(%1)").arg(provisioningXml));
     const rtc::HResult result = client_.ResultOf(QStringLiteral("CreateProfile"));
     if (rtc::Succeeded(result)) {
@@ -143,8 +143,7 @@ rtc::HResult FakeProvisioning::CreateProfile(const QString& provisioningXml,
     return result;
 }
 
-rtc::HResult FakeProvisioning::EnableProfile(std::shared_ptr<rtc::IRTCProfile> profile,
-                                             long flags) {
+rtc::HResult FakeProvisioning::EnableProfile(std::shared_ptr<rtc::Profile> profile, long flags) {
     const auto* fake = dynamic_cast<FakeProfile*>(profile.get());
     client_.Record(QStringLiteral("EnableProfile(%1,%2)")
                        .arg(fake == client_.lastProfile.get() ? QStringLiteral("last")
@@ -153,7 +152,7 @@ rtc::HResult FakeProvisioning::EnableProfile(std::shared_ptr<rtc::IRTCProfile> p
     return client_.ResultOf(QStringLiteral("EnableProfile"));
 }
 
-rtc::HResult FakeProvisioning::DisableProfile(std::shared_ptr<rtc::IRTCProfile> profile) {
+rtc::HResult FakeProvisioning::DisableProfile(std::shared_ptr<rtc::Profile> profile) {
     const auto* fake = dynamic_cast<FakeProfile*>(profile.get());
     client_.Record(QStringLiteral("DisableProfile(%1)")
                        .arg(fake == client_.lastProfile.get() ? QStringLiteral("last")
@@ -190,8 +189,7 @@ rtc::HResult FakeRtcClient::put_ListenForIncomingSessions(rtc::ListenMode mode) 
     return ResultOf(QStringLiteral("put_ListenForIncomingSessions"));
 }
 
-rtc::HResult FakeRtcClient::Advise(std::shared_ptr<rtc::IRTCEventNotification> newSink,
-                                   long* cookie) {
+rtc::HResult FakeRtcClient::Advise(std::shared_ptr<rtc::EventNotification> newSink, long* cookie) {
     Record(QStringLiteral("Advise()"));
     const rtc::HResult result = ResultOf(QStringLiteral("Advise"));
     if (rtc::Succeeded(result)) {
@@ -207,8 +205,7 @@ rtc::HResult FakeRtcClient::Unadvise(long cookie) {
     return ResultOf(QStringLiteral("Unadvise"));
 }
 
-rtc::HResult FakeRtcClient::QueryProvisioning(
-    std::shared_ptr<rtc::IRTCClientProvisioning>* provisioning) {
+rtc::HResult FakeRtcClient::QueryProvisioning(std::shared_ptr<rtc::Provisioning>* provisioning) {
     Record(QStringLiteral("QueryProvisioning()"));
     const rtc::HResult result = ResultOf(QStringLiteral("QueryProvisioning"));
     if (rtc::Succeeded(result)) {
@@ -245,8 +242,8 @@ bool FakeRtcClient::HasUsableAudioDevice() {
 }
 
 rtc::HResult FakeRtcClient::CreateSession(rtc::SessionType type, const QString& localUri,
-                                          std::shared_ptr<rtc::IRTCProfile> profile, long flags,
-                                          std::shared_ptr<rtc::IRTCSession>* session) {
+                                          std::shared_ptr<rtc::Profile> profile, long flags,
+                                          std::shared_ptr<rtc::Session>* session) {
     const bool isLast = profile && profile.get() == lastProfile.get();
     Record(QStringLiteral("CreateSession(%1,%2,%3,%4)")
                .arg(rtc::Name(type))

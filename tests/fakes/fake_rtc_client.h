@@ -13,13 +13,13 @@
 // (operation name -> code; kOk when absent), and a test delivers any event to the connected sink.
 class FakeRtcClient;
 
-class FakeProfile : public rtc::IRTCProfile {
+class FakeProfile : public rtc::Profile {
   public:
     explicit FakeProfile(QString document) : document(std::move(document)) {}
     QString document;
 };
 
-class FakeParticipant : public rtc::IRTCParticipant {
+class FakeParticipant : public rtc::Participant {
   public:
     explicit FakeParticipant(QString uri, rtc::HResult uriResult = rtc::kOk)
         : uri(std::move(uri)), uriResult(uriResult) {}
@@ -28,22 +28,22 @@ class FakeParticipant : public rtc::IRTCParticipant {
     rtc::HResult uriResult;
 };
 
-class FakeSession : public rtc::IRTCSession {
+class FakeSession : public rtc::Session {
   public:
     FakeSession(FakeRtcClient& client, int number) : client_(client), number_(number) {}
 
     rtc::HResult Answer() override;
     rtc::HResult Terminate(rtc::TerminateReason reason) override;
     rtc::HResult AddParticipant(const QString& address, const QString& name,
-                                std::shared_ptr<rtc::IRTCParticipant>* participant) override;
+                                std::shared_ptr<rtc::Participant>* participant) override;
     rtc::HResult get_EnumerateParticipants(
-        std::shared_ptr<rtc::IRTCEnumParticipants>* participants) override;
+        std::shared_ptr<rtc::ParticipantList>* participants) override;
     rtc::HResult get_State(rtc::SessionState* state) override;
 
     int Number() const { return number_; }
 
     // The remote party the enumeration yields; none when empty.
-    std::vector<std::shared_ptr<rtc::IRTCParticipant>> participants;
+    std::vector<std::shared_ptr<rtc::Participant>> participants;
     rtc::HResult enumerateResult = rtc::kOk;
     rtc::SessionState state = rtc::SessionState::Idle;
 
@@ -53,33 +53,33 @@ class FakeSession : public rtc::IRTCSession {
     int number_;
 };
 
-class FakeRegistrationEvent : public rtc::IRTCRegistrationStateChangeEvent {
+class FakeRegistrationEvent : public rtc::RegistrationEvent {
   public:
     explicit FakeRegistrationEvent(rtc::RegistrationState state, long statusCode = 0,
                                    bool readable = true)
         : state(state), statusCode(statusCode), readable(readable) {}
     rtc::HResult get_State(rtc::RegistrationState* out) override;
     rtc::HResult get_StatusCode(long* out) override;
-    rtc::HResult get_Profile(std::shared_ptr<rtc::IRTCProfile>* out) override;
+    rtc::HResult get_Profile(std::shared_ptr<rtc::Profile>* out) override;
     rtc::RegistrationState state;
     long statusCode;
     bool readable;
 };
 
-class FakeSessionEvent : public rtc::IRTCSessionStateChangeEvent {
+class FakeSessionEvent : public rtc::SessionEvent {
   public:
-    FakeSessionEvent(rtc::SessionState state, std::shared_ptr<rtc::IRTCSession> session,
+    FakeSessionEvent(rtc::SessionState state, std::shared_ptr<rtc::Session> session,
                      bool readable = true)
         : state(state), session(std::move(session)), readable(readable) {}
     rtc::HResult get_State(rtc::SessionState* out) override;
-    rtc::HResult get_Session(std::shared_ptr<rtc::IRTCSession>* out) override;
+    rtc::HResult get_Session(std::shared_ptr<rtc::Session>* out) override;
     rtc::HResult get_StatusCode(long* out) override;
     rtc::SessionState state;
-    std::shared_ptr<rtc::IRTCSession> session;
+    std::shared_ptr<rtc::Session> session;
     bool readable;
 };
 
-class FakeIntensityEvent : public rtc::IRTCIntensityEvent {
+class FakeIntensityEvent : public rtc::IntensityEvent {
   public:
     FakeIntensityEvent(rtc::AudioDevice direction, long level, long minimum, long maximum)
         : direction(direction), level(level), minimum(minimum), maximum(maximum) {}
@@ -92,19 +92,19 @@ class FakeIntensityEvent : public rtc::IRTCIntensityEvent {
     bool directionReadable = true;
 };
 
-class FakeProvisioning : public rtc::IRTCClientProvisioning {
+class FakeProvisioning : public rtc::Provisioning {
   public:
     explicit FakeProvisioning(FakeRtcClient& client) : client_(client) {}
     rtc::HResult CreateProfile(const QString& provisioningXml,
-                               std::shared_ptr<rtc::IRTCProfile>* profile) override;
-    rtc::HResult EnableProfile(std::shared_ptr<rtc::IRTCProfile> profile, long flags) override;
-    rtc::HResult DisableProfile(std::shared_ptr<rtc::IRTCProfile> profile) override;
+                               std::shared_ptr<rtc::Profile>* profile) override;
+    rtc::HResult EnableProfile(std::shared_ptr<rtc::Profile> profile, long flags) override;
+    rtc::HResult DisableProfile(std::shared_ptr<rtc::Profile> profile) override;
 
   private:
     FakeRtcClient& client_;
 };
 
-class FakeRtcClient : public rtc::IRTCClient, public std::enable_shared_from_this<FakeRtcClient> {
+class FakeRtcClient : public rtc::Client, public std::enable_shared_from_this<FakeRtcClient> {
   public:
     explicit FakeRtcClient(CallJournal& journal) : journal(journal) {}
 
@@ -113,18 +113,17 @@ class FakeRtcClient : public rtc::IRTCClient, public std::enable_shared_from_thi
     rtc::HResult Shutdown() override;
     rtc::HResult put_EventFilter(long filter) override;
     rtc::HResult put_ListenForIncomingSessions(rtc::ListenMode mode) override;
-    rtc::HResult Advise(std::shared_ptr<rtc::IRTCEventNotification> sink, long* cookie) override;
+    rtc::HResult Advise(std::shared_ptr<rtc::EventNotification> sink, long* cookie) override;
     rtc::HResult Unadvise(long cookie) override;
-    rtc::HResult QueryProvisioning(
-        std::shared_ptr<rtc::IRTCClientProvisioning>* provisioning) override;
+    rtc::HResult QueryProvisioning(std::shared_ptr<rtc::Provisioning>* provisioning) override;
     rtc::HResult get_Volume(rtc::AudioDevice device, long* volume) override;
     rtc::HResult put_Volume(rtc::AudioDevice device, long volume) override;
     rtc::HResult SendDTMF(rtc::Dtmf tone) override;
     rtc::HResult InvokeTuningWizard() override;
     bool HasUsableAudioDevice() override;
     rtc::HResult CreateSession(rtc::SessionType type, const QString& localUri,
-                               std::shared_ptr<rtc::IRTCProfile> profile, long flags,
-                               std::shared_ptr<rtc::IRTCSession>* session) override;
+                               std::shared_ptr<rtc::Profile> profile, long flags,
+                               std::shared_ptr<rtc::Session>* session) override;
 
     // Hands an event to the connected sink, as the engine would.
     void Deliver(rtc::EventType type, rtc::EventPtr event);
@@ -140,7 +139,7 @@ class FakeRtcClient : public rtc::IRTCClient, public std::enable_shared_from_thi
     long speakerVolume = 0;
     long microphoneVolume = 0;
     bool audioDevice = true;
-    std::shared_ptr<rtc::IRTCEventNotification> sink;
+    std::shared_ptr<rtc::EventNotification> sink;
     std::shared_ptr<FakeProfile> lastProfile;
     std::shared_ptr<FakeSession> lastSession;
 

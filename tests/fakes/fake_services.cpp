@@ -74,7 +74,7 @@ FakePlatform::FakePlatform() : rtc(std::make_shared<FakeRtcClient>(journal)) {
 
 PlatformServices FakePlatform::Services() {
     PlatformServices services;
-    services.createRtcClient = [this](std::shared_ptr<rtc::IRTCClient>* client) {
+    services.createRtcClient = [this](std::shared_ptr<rtc::Client>* client) {
         journal.Add(QStringLiteral("rtc.create"));
         if (rtc::Succeeded(createResult)) {
             *client = rtc;

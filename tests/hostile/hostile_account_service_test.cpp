@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "platform/http/curl_http_client.h"
+#include "support/dialer_window_fixture.h"
 #include "support/loopback_http_server.h"
-#include "support/main_window_fixture.h"
 
 namespace {
 
@@ -40,14 +40,14 @@ void PrintTo(const HostileService& service, std::ostream* out) {
 
 // The real main window on the fake engine and the real HTTP client, its account service on
 // 127.0.0.1; the balance query runs when the engine reports the registration.
-class HostileAccountService : public MainWindowFixture,
+class HostileAccountService : public DialerWindowFixture,
                               public ::testing::WithParamInterface<HostileService> {
   protected:
     void StartWindowAt(const WebEndpoint& service) {
         PlatformServices services = platform.Services();
         services.http = &http;
         services.provider.accountService = service;
-        window = std::make_unique<CTavroSoftPhoneDlg>(services);
+        window = std::make_unique<DialerWindow>(services);
         window->show();
         window->OnInitDialog();
         window->dialer().credentials() = {.userName = "alice", .password = "secret"};

@@ -9,12 +9,12 @@
 
 #include "data/phone_book.h"
 #include "hostile/unprivileged_scope.h"
-#include "mainwindow/call_log_dlg.h"
-#include "mainwindow/dialog_ids.h"
-#include "mainwindow/phone_book_dlg.h"
-#include "skin/tavro_label.h"
 #include "support/data_files.h"
-#include "support/main_window_fixture.h"
+#include "support/dialer_window_fixture.h"
+#include "ui/call_history_dialog.h"
+#include "ui/dialog_ids.h"
+#include "ui/phone_book_dialog.h"
+#include "ui/skin/skin_label.h"
 
 namespace {
 
@@ -77,14 +77,15 @@ const HostileFile kHostileCallLogs[] = {
 };
 
 // The call history on real files in a temporary data directory.
-class HostileCallLog : public MainWindowFixture, public ::testing::WithParamInterface<HostileFile> {
+class HostileCallLog : public DialerWindowFixture,
+                       public ::testing::WithParamInterface<HostileFile> {
   protected:
     void SetUp() override { services = platform.Services(); }
     QString DialledPath() const { return CallLogPath(services.dataDirectory, CallLog::Dialled); }
-    static QListWidget& DialledList(const CCallLog& dialog) {
+    static QListWidget& DialledList(const CallHistoryDialog& dialog) {
         return *ControlOf<QListWidget>(dialog, history_ctl::kDialledList);
     }
-    static void Close(const CCallLog& dialog) {
+    static void Close(const CallHistoryDialog& dialog) {
         QTest::mouseClick(ControlOf<QPushButton>(dialog, history_ctl::kCloseButton),
                           Qt::LeftButton);
     }
@@ -97,7 +98,7 @@ TEST_P(HostileCallLog, LoadsEveryLineAndSavesThemAllBack) {
     QElapsedTimer clock;
     clock.start();
     {
-        CCallLog dialog(services, CallLog::Dialled);
+        CallHistoryDialog dialog(services, CallLog::Dialled);
         dialog.show();
         EXPECT_EQ(Rows(DialledList(dialog)), GetParam().lines);
         Close(dialog);
@@ -108,7 +109,7 @@ TEST_P(HostileCallLog, LoadsEveryLineAndSavesThemAllBack) {
         << platform.journal.Entries().join('\n').toStdString();
 
     // The saved form loads as the same entries, trimmed.
-    CCallLog again(services, CallLog::Dialled);
+    CallHistoryDialog again(services, CallLog::Dialled);
     QStringList trimmed;
     for (const QString& line : GetParam().lines) {
         trimmed.append(line.trimmed());
@@ -135,7 +136,7 @@ class HostilePhoneBook : public ::testing::TestWithParam<HostileFile> {
     void SetUp() override { services = platform.Services(); }
     QString Path() const { return PhoneBookPath(services.dataDirectory); }
 
-    static void Add(CPhoneBook& dialog, const QString& name, const QString& number) {
+    static void Add(PhoneBookDialog& dialog, const QString& name, const QString& number) {
         ControlOf<QLineEdit>(dialog, phonebook_ctl::kNameBox)->setText(name);
         ControlOf<QLineEdit>(dialog, phonebook_ctl::kNumberBox)->setText(number);
         QTest::mouseClick(ControlOf<QPushButton>(dialog, phonebook_ctl::kAddButton),
@@ -148,7 +149,7 @@ class HostilePhoneBook : public ::testing::TestWithParam<HostileFile> {
 
 TEST_P(HostilePhoneBook, LoadsEveryEntryAndKeepsThemAllWhenAnEntryIsAdded) {
     WriteBytes(Path(), GetParam().contents);
-    CPhoneBook dialog(services);
+    PhoneBookDialog dialog(services);
     dialog.show();
     QStringList listed = Rows(*ControlOf<QListWidget>(dialog, phonebook_ctl::kList));
     listed.removeAll(kNewItemRow);
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Files, HostilePhoneBook, ::testing::ValuesIn(kHostilePh
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Files the user made read-only are loaded, never changed, and every write that fails is shown.
-class ReadOnlyFiles : public MainWindowFixture {
+class ReadOnlyFiles : public DialerWindowFixture {
   protected:
     void SetUp() override {
         ASSERT_TRUE(user.Bound()) << "could not become an unprivileged user";
@@ -191,7 +192,7 @@ class ReadOnlyFiles : public MainWindowFixture {
     // Dials `number` from a registered window on these services: the dialled record is written
     // as the call is placed.
     void DialFromTheWindow(const QString& number) {
-        window = std::make_unique<CTavroSoftPhoneDlg>(services);
+        window = std::make_unique<DialerWindow>(services);
         window->show();
         window->OnInitDialog();
         TheDialer().credentials() = {
@@ -217,7 +218,7 @@ TEST_F(ReadOnlyFiles, ACallLogIsListedAndEveryFailedWriteIsShown) {
     EXPECT_EQ(Warnings(),
               QStringList{"warning:The call could not be written to the call log Dialled.bin."});
     {
-        CCallLog dialog(services, CallLog::Dialled);
+        CallHistoryDialog dialog(services, CallLog::Dialled);
         dialog.show();
         EXPECT_EQ(Rows(*ControlOf<QListWidget>(dialog, history_ctl::kDialledList)),
                   (QStringList{" 555  09:05:07  3/4/2009 ", " 777  10:00:00  3/4/2009 "}));
@@ -231,7 +232,7 @@ TEST_F(ReadOnlyFiles, ACallLogIsListedAndEveryFailedWriteIsShown) {
 TEST_F(ReadOnlyFiles, APhoneBookIsListedAndAnEntryThatCannotBeStoredIsShown) {
     const QString path = PhoneBookPath(services.dataDirectory);
     WriteReadOnly(path, "Ann--1\n");
-    CPhoneBook dialog(services);
+    PhoneBookDialog dialog(services);
     dialog.show();
     EXPECT_EQ(Rows(*ControlOf<QListWidget>(dialog, phonebook_ctl::kList)),
               (QStringList{kNewItemRow, "Ann--1"}));

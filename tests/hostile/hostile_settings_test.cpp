@@ -5,11 +5,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "mainwindow/dialog_ids.h"
-#include "mainwindow/login_dlg.h"
 #include "platform/settings/settings_store.h"
 #include "support/data_files.h"
-#include "support/main_window_fixture.h"
+#include "support/dialer_window_fixture.h"
+#include "ui/dialog_ids.h"
+#include "ui/login_dialog.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ QByteArray HostileSettingsFile() {
 }
 
 // The login dialog on that file, handing over to the real main window.
-class HostileSettings : public MainWindowFixture {
+class HostileSettings : public DialerWindowFixture {
   protected:
     void SetUp() override {
         WriteBytes(store.FilePath(), HostileSettingsFile());
@@ -43,7 +43,7 @@ class HostileSettings : public MainWindowFixture {
         services.settings = &store;
     }
 
-    QLineEdit* Field(const CLogin& dialog, int id) {
+    QLineEdit* Field(const LoginDialog& dialog, int id) {
         return dialog.findChild<QLineEdit*>(QString::number(id));
     }
 
@@ -53,7 +53,7 @@ class HostileSettings : public MainWindowFixture {
 };
 
 TEST_F(HostileSettings, RestoreNothingUnusableAndLoseNoSettingAtTheNextSave) {
-    CLogin dialog(TheDialer().credentials(), services);
+    LoginDialog dialog(TheDialer().credentials(), services);
     dialog.show();
     for (int id :
          {login_ctl::kUserNameField, login_ctl::kPasswordField, login_ctl::kSipDomainField}) {

@@ -14,9 +14,6 @@
 #include <chrono>
 
 #include "hostile/permission_watcher.h"
-#include "mainwindow/control_ids.h"
-#include "mainwindow/dialog_ids.h"
-#include "mainwindow/tavro_softphone_dlg.h"
 #include "platform/clock.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/resource_paths.h"
@@ -30,6 +27,9 @@
 #include "support/modal_driver.h"
 #include "support/qt_printers.h"
 #include "support/sipp_process.h"
+#include "ui/control_ids.h"
+#include "ui/dialer_window.h"
+#include "ui/dialog_ids.h"
 
 namespace {
 
@@ -182,7 +182,7 @@ class PasswordSecrecy : public ::testing::Test {
     CurlHttpClient http{2000ms, 5000ms};
     SystemClock clock;
     ModalDriver driver;
-    std::unique_ptr<CTavroSoftPhoneDlg> window;
+    std::unique_ptr<DialerWindow> window;
 
   private:
     QByteArray oldPath_;
@@ -221,7 +221,7 @@ TEST_F(PasswordSecrecy, NeverAppearsInTheConsoleTheMessagesTheFilesOrACommandLin
     registrarOptions.calls = 1;
     SippProcess registrar(registrarOptions);
     ASSERT_TRUE(registrar.Start()) << registrar.Diagnostics();
-    driver.On("CLogin", [](QDialog& login) {
+    driver.On("LoginDialog", [](QDialog& login) {
         login.findChild<QLineEdit*>(QString::number(login_ctl::kUserNameField))->setText("alice");
         login.findChild<QLineEdit*>(QString::number(login_ctl::kPasswordField))->setText(kPassword);
         login.findChild<QCheckBox*>(QString::number(login_ctl::kSaveBox))->setChecked(true);
@@ -232,10 +232,10 @@ TEST_F(PasswordSecrecy, NeverAppearsInTheConsoleTheMessagesTheFilesOrACommandLin
     const QString consolePath = home.filePath("console.log");
     {
         ConsoleCapture console(consolePath);
-        window = std::make_unique<CTavroSoftPhoneDlg>(Services(registrar.Address()));
+        window = std::make_unique<DialerWindow>(Services(registrar.Address()));
         window->show();
         ASSERT_TRUE(window->OnInitDialog());
-        if (driver.Handled("CLogin") == 0) {
+        if (driver.Handled("LoginDialog") == 0) {
             Click(ctl::kLoginButton);  // without a sound card the login is not shown at start
         }
         ASSERT_TRUE(WaitForStatus("Ready to call...")) << registrar.Diagnostics();

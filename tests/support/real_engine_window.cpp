@@ -35,7 +35,7 @@ RealEngineWindowTest::RealEngineWindowTest(const std::function<void(EngineOption
 void RealEngineWindowTest::StartWindow(const QString& user, const QString& password,
                                        const QString& registrar) {
     PlatformServices services = platform.Services();
-    services.createRtcClient = [this](std::shared_ptr<rtc::IRTCClient>* client) {
+    services.createRtcClient = [this](std::shared_ptr<rtc::Client>* client) {
         const rtc::HResult result = engine.createClient(client);
         engineClient = *client;
         return result;
@@ -44,7 +44,7 @@ void RealEngineWindowTest::StartWindow(const QString& user, const QString& passw
     services.http = &http;
     services.provider.accountService = accountService.Endpoint();
     services.provider.sipDomain = registrar;
-    window = std::make_unique<CTavroSoftPhoneDlg>(services);
+    window = std::make_unique<DialerWindow>(services);
     window->show();
     ASSERT_TRUE(window->OnInitDialog());
     ASSERT_FALSE(engineClient.expired());

@@ -7,14 +7,14 @@
 #include <memory>
 
 #include "fakes/fake_services.h"
-#include "mainwindow/control_ids.h"
-#include "mainwindow/tavro_softphone_dlg.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/rtc/linphone_platform.h"
 #include "support/dialer_timers.h"
 #include "support/enum_names.h"
 #include "support/loopback_http_server.h"
 #include "support/qt_printers.h"
+#include "ui/control_ids.h"
+#include "ui/dialer_window.h"
 
 // The real main window on the real engine, the real HTTP client against an account service on
 // 127.0.0.1 and real log files; only message boxes, modal dialogs and the tone preview's pause
@@ -42,7 +42,7 @@ class RealEngineWindowTest : public ::testing::Test {
     QTemporaryDir engineState;
     EnginePlatform engine;
     CurlHttpClient http;
-    std::unique_ptr<CTavroSoftPhoneDlg> window;
+    std::unique_ptr<DialerWindow> window;
     // The engine the window created, for as long as the window keeps it.
-    std::weak_ptr<rtc::IRTCClient> engineClient;
+    std::weak_ptr<rtc::Client> engineClient;
 };

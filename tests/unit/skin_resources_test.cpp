@@ -8,11 +8,11 @@
 #include <QSize>
 #include <ostream>
 
-#include "mainwindow/control_ids.h"
-#include "mainwindow/main_layout.h"
-#include "skin/dialog_skin_layout.h"
-#include "skin/skin_resources.h"
 #include "support/qt_printers.h"
+#include "ui/control_ids.h"
+#include "ui/main_layout.h"
+#include "ui/skin/dialog_skin_layout.h"
+#include "ui/skin/skin_resources.h"
 
 static void PrintTo(const QSize& size, std::ostream* out) {
     *out << size.width() << " x " << size.height();

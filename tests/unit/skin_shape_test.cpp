@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "skin/key_colour.h"
-#include "skin/skin_region.h"
-#include "skin/skin_resources.h"
+#include "ui/skin/key_colour.h"
+#include "ui/skin/skin_region.h"
+#include "ui/skin/skin_resources.h"
 
 namespace {
 

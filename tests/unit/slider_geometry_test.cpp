@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "skin/slider_geometry.h"
+#include "ui/skin/slider_geometry.h"
 
 namespace {
 

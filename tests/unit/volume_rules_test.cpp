@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/volume_rules.h"
-#include "mainwindow/dialer_controls.h"
+#include "ui/dialer_controls.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
-#include "skin/bitmap_slider.h"
-#include "support/main_window_fixture.h"
+#include "support/dialer_window_fixture.h"
+#include "ui/skin/skin_slider.h"
 
 namespace {
 
@@ -10,10 +10,10 @@ constexpr int kMicStartVolume = 30000;
 // Where the thumb's centre stands for that volume on the 84-pixel channel.
 constexpr int kMicStartPixel = 38;
 
-class AudioControlsTest : public MainWindowFixture {
+class AudioControlsTest : public DialerWindowFixture {
   protected:
-    CBitmapSlider& Slider(int id) {
-        auto* slider = Window().ControlAs<CBitmapSlider>(id);
+    SkinSlider& Slider(int id) {
+        auto* slider = Window().ControlAs<SkinSlider>(id);
         EXPECT_NE(slider, nullptr);
         return *slider;
     }
@@ -57,7 +57,7 @@ TEST_F(AudioControlsTest, AVolumeTheEngineCannotReportLeavesItsSliderAtTheLeft) 
 TEST_F(AudioControlsTest, DraggingTheMicrophoneSliderToEachEndSetsFullAndSilent) {
     platform.rtc->microphoneVolume = kMicStartVolume;
     StartedWindow();
-    CBitmapSlider& mic = Slider(ctl::kMicSlider);
+    SkinSlider& mic = Slider(ctl::kMicSlider);
 
     QTest::mousePress(&mic, Qt::LeftButton, {}, At(kMicStartPixel));
     QTest::mouseMove(&mic, At(60));
@@ -78,7 +78,7 @@ TEST_F(AudioControlsTest, DraggingTheMicrophoneSliderToEachEndSetsFullAndSilent)
 TEST_F(AudioControlsTest, AClickWithoutMovementSetsTheUnchangedVolumeOnceOnRelease) {
     platform.rtc->microphoneVolume = kMicStartVolume;
     StartedWindow();
-    CBitmapSlider& mic = Slider(ctl::kMicSlider);
+    SkinSlider& mic = Slider(ctl::kMicSlider);
     QTest::mousePress(&mic, Qt::LeftButton, {}, At(kMicStartPixel));
     EXPECT_TRUE(VolumesSet().isEmpty());
     QTest::mouseRelease(&mic, Qt::LeftButton, {}, At(kMicStartPixel));
@@ -91,7 +91,7 @@ TEST_F(AudioControlsTest, AClickWithoutMovementSetsTheUnchangedVolumeOnceOnRelea
 TEST_F(AudioControlsTest, TheVolumeIsSetOnlyOnceTheSliderIsDoneWithTheMouseOrKey) {
     platform.rtc->microphoneVolume = kMicStartVolume;
     StartedWindow();
-    CBitmapSlider& mic = Slider(ctl::kMicSlider);
+    SkinSlider& mic = Slider(ctl::kMicSlider);
     QTest::mousePress(&mic, Qt::LeftButton, {}, At(60));
     QTest::mouseRelease(&mic, Qt::LeftButton, {}, At(60));
     QTest::keyClick(&mic, Qt::Key_Right);
@@ -103,7 +103,7 @@ TEST_F(AudioControlsTest, TheVolumeIsSetOnlyOnceTheSliderIsDoneWithTheMouseOrKey
 TEST_F(AudioControlsTest, NavigationKeysOnAFocusedSliderStepTheVolume) {
     platform.rtc->microphoneVolume = kMicStartVolume;
     StartedWindow();
-    CBitmapSlider& mic = Slider(ctl::kMicSlider);
+    SkinSlider& mic = Slider(ctl::kMicSlider);
     QTest::mouseClick(&mic, Qt::LeftButton, {}, At(kMicStartPixel));
     const struct {
         Qt::Key key;
@@ -134,7 +134,7 @@ TEST_F(AudioControlsTest, TheSpeakerSliderSetsTheSpeaker) {
 TEST_F(AudioControlsTest,
        WithoutAUsableSoundDeviceTheWindowRunsWithoutTheLoginUntilLoginIsPressed) {
     platform.rtc->audioDevice = false;
-    platform.dialogs.On("CLogin") = [this](QDialog&) {
+    platform.dialogs.On("LoginDialog") = [this](QDialog&) {
         TheDialer().credentials() = {
             .userName = "alice", .password = "secret", .sipDomain = "sip.example.net"};
         return ctl::kResultOk;
@@ -149,7 +149,7 @@ TEST_F(AudioControlsTest,
     EXPECT_GT(platform.rtc.use_count(), 1) << "the engine was started all the same";
 
     Click(ctl::kLoginButton);
-    EXPECT_EQ(platform.journal.Matching("dialog:"), QStringList{"dialog:CLogin"});
+    EXPECT_EQ(platform.journal.Matching("dialog:"), QStringList{"dialog:LoginDialog"});
     EXPECT_EQ(platform.journal.Matching("rtc.EnableProfile"),
               QStringList{"rtc.EnableProfile(last,7)"});
     EXPECT_EQ(platform.journal.Matching("rtc.HasUsableAudioDevice").size(), 1)

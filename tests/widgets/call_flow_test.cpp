@@ -1,12 +1,12 @@
 #include <QTest>
 
-#include "support/main_window_fixture.h"
+#include "support/dialer_window_fixture.h"
 
 namespace {
 
 using rtc::SessionState;
 
-class CallFlowTest : public MainWindowFixture {
+class CallFlowTest : public DialerWindowFixture {
   protected:
     void SetUp() override {
         StartedWindow();

@@ -7,11 +7,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "mainwindow/call_log_dlg.h"
-#include "mainwindow/dialog_ids.h"
-#include "skin/tavro_label.h"
 #include "support/data_files.h"
-#include "support/main_window_fixture.h"
+#include "support/dialer_window_fixture.h"
+#include "ui/call_history_dialog.h"
+#include "ui/dialog_ids.h"
+#include "ui/skin/skin_label.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ int ListId(CallLog log) {
 
 // The call history on the real log files of a temporary data directory, opened from the real
 // main window.
-class CallHistoryTest : public MainWindowFixture {
+class CallHistoryTest : public DialerWindowFixture {
   protected:
     void SetUp() override {
         services = platform.Services();
@@ -47,18 +47,18 @@ class CallHistoryTest : public MainWindowFixture {
         WriteBytes(LogPath(CallLog::Missed), kMissed);
     }
 
-    std::unique_ptr<CCallLog> Open(CallLog openingLog = CallLog::Dialled) {
-        auto dialog = std::make_unique<CCallLog>(services, openingLog);
+    std::unique_ptr<CallHistoryDialog> Open(CallLog openingLog = CallLog::Dialled) {
+        auto dialog = std::make_unique<CallHistoryDialog>(services, openingLog);
         dialog->show();
         return dialog;
     }
 
     // Opens the call history from the main window's Option menu while the window flashes for a
     // waiting call; `use` works the dialog and returns how it ended.
-    void OpenFromTheFlashingWindow(const std::function<int(CCallLog&)>& use) {
+    void OpenFromTheFlashingWindow(const std::function<int(CallHistoryDialog&)>& use) {
         FlashTimer(TheDialer()).start(500);
-        platform.dialogs.On("CCallLog") = [use](QDialog& dialog) {
-            return use(static_cast<CCallLog&>(dialog));
+        platform.dialogs.On("CallHistoryDialog") = [use](QDialog& dialog) {
+            return use(static_cast<CallHistoryDialog&>(dialog));
         };
         Window().OnRecentCallCommand();
     }
@@ -114,7 +114,7 @@ TEST_F(CallHistoryTest, TheWindowOpensItOnTheTabTheLastCallsCallFor) {
     EXPECT_EQ(HistoryOpensOn(), CallLog::Dialled) << "a second opening, no new call";
 
     const auto answered = IncomingFrom("sip:556@host");
-    MainWindowFixture::Click(ctl::kPickupButton);
+    DialerWindowFixture::Click(ctl::kPickupButton);
     Deliver(rtc::EventType::SessionStateChange,
             std::make_shared<FakeSessionEvent>(rtc::SessionState::Answering, answered));
     Deliver(rtc::EventType::SessionStateChange,
@@ -130,8 +130,8 @@ TEST_F(CallHistoryTest, ListsTheLogsWithTheMissedCallsSortedAndSwitchesTabs) {
     EXPECT_EQ(Entries(*dialog, CallLog::Received), QStringList{" 222  11:00:00  3/4/2009 "});
     EXPECT_EQ(Entries(*dialog, CallLog::Missed), kSortedMissed);
 
-    auto* missedTab = ControlOf<CTavroLabel>(*dialog, history_ctl::kMissedTab);
-    auto* dialledTab = ControlOf<CTavroLabel>(*dialog, history_ctl::kDialledTab);
+    auto* missedTab = ControlOf<SkinLabel>(*dialog, history_ctl::kMissedTab);
+    auto* dialledTab = ControlOf<SkinLabel>(*dialog, history_ctl::kDialledTab);
     EXPECT_EQ(missedTab->text(), "Missed");
     QTest::mouseClick(missedTab, Qt::LeftButton);
     EXPECT_EQ(dialog->ShownLog(), CallLog::Missed);
@@ -142,7 +142,7 @@ TEST_F(CallHistoryTest, ListsTheLogsWithTheMissedCallsSortedAndSwitchesTabs) {
 }
 
 TEST_F(CallHistoryTest, ClearThenEscapeKeepsTheFilesAndTheFlashing) {
-    OpenFromTheFlashingWindow([](CCallLog& dialog) {
+    OpenFromTheFlashingWindow([](CallHistoryDialog& dialog) {
         QTimer::singleShot(0, [] {
             QWidget* shown = QApplication::activeModalWidget();
             List(*shown, CallLog::Dialled)->selectAll();
@@ -160,7 +160,7 @@ TEST_F(CallHistoryTest, ClearThenEscapeKeepsTheFilesAndTheFlashing) {
 }
 
 TEST_F(CallHistoryTest, CloseStopsTheFlashingAndRewritesAllThreeLogsTrimmed) {
-    OpenFromTheFlashingWindow([](CCallLog& dialog) {
+    OpenFromTheFlashingWindow([](CallHistoryDialog& dialog) {
         dialog.show();
         List(dialog, CallLog::Dialled)->item(0)->setSelected(true);
         Click(dialog, history_ctl::kClearButton);

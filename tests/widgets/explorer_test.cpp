@@ -5,8 +5,8 @@
 #include <QWidget>
 
 #include "fakes/fake_services.h"
-#include "mainwindow/explorer.h"
 #include "support/qt_printers.h"
+#include "ui/browser_dialog.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class ExplorerTest : public ::testing::Test {
 };
 
 TEST_F(ExplorerTest, TheBrowserIsMadeOnceShownWithTheLastPageAskedFor) {
-    auto* explorer = new CExplorer(&browsers, &window);
+    auto* explorer = new BrowserDialog(&browsers, &window);
     explorer->Navigate("http://example.net/first");
     explorer->Navigate("http://example.net/second");
     explorer->DisableScrollBars();
@@ -43,7 +43,7 @@ TEST_F(ExplorerTest, TheBrowserIsMadeOnceShownWithTheLastPageAskedFor) {
 }
 
 TEST_F(ExplorerTest, AnAreaHiddenBeforeItsBrowserIsMadeMakesItWhenShownAgain) {
-    auto* explorer = new CExplorer(&browsers, &window);
+    auto* explorer = new BrowserDialog(&browsers, &window);
     explorer->Navigate("http://example.net/page");
     window.show();
     explorer->hide();

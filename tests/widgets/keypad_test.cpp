@@ -2,11 +2,11 @@
 #include <QProgressBar>
 #include <QTest>
 
-#include "support/main_window_fixture.h"
+#include "support/dialer_window_fixture.h"
 
 namespace {
 
-class KeypadTest : public MainWindowFixture {
+class KeypadTest : public DialerWindowFixture {
   protected:
     void SetUp() override { StartedWindow(); }
 

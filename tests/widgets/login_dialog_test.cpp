@@ -9,37 +9,37 @@
 #include <QTimer>
 
 #include "data/saved_login.h"
-#include "mainwindow/dialog_ids.h"
-#include "mainwindow/login_dlg.h"
 #include "support/data_files.h"
-#include "support/main_window_fixture.h"
+#include "support/dialer_window_fixture.h"
+#include "ui/dialog_ids.h"
+#include "ui/login_dialog.h"
 
 namespace {
 
 const QStringList kCredentialValues{"UserName", "Password1", "SIPIP", "AccNumber", "AccPasword"};
 
 // The login dialog on a real settings file, handing over to the real main window.
-class LoginDialogTest : public MainWindowFixture {
+class LoginDialogTest : public DialerWindowFixture {
   protected:
     void SetUp() override {
         services = platform.Services();
         services.settings = &store;
     }
 
-    std::unique_ptr<CLogin> Open() {
-        auto dialog = std::make_unique<CLogin>(HandedOver(), services);
+    std::unique_ptr<LoginDialog> Open() {
+        auto dialog = std::make_unique<LoginDialog>(HandedOver(), services);
         dialog->show();
         return dialog;
     }
 
-    static QLineEdit* Field(const CLogin& dialog, int id) {
+    static QLineEdit* Field(const LoginDialog& dialog, int id) {
         return ControlOf<QLineEdit>(dialog, id);
     }
-    static QCheckBox* SaveBox(const CLogin& dialog) {
+    static QCheckBox* SaveBox(const LoginDialog& dialog) {
         return ControlOf<QCheckBox>(dialog, login_ctl::kSaveBox);
     }
 
-    static void Fill(CLogin& dialog, const QString& user, const QString& password, bool save) {
+    static void Fill(LoginDialog& dialog, const QString& user, const QString& password, bool save) {
         Field(dialog, login_ctl::kUserNameField)->setText(user);
         Field(dialog, login_ctl::kPasswordField)->setText(password);
         SaveBox(dialog)->setChecked(save);
@@ -48,7 +48,7 @@ class LoginDialogTest : public MainWindowFixture {
     // What the login hands the main window.
     Credentials& HandedOver() { return TheDialer().credentials(); }
 
-    static void ClickLogin(CLogin& dialog) {
+    static void ClickLogin(LoginDialog& dialog) {
         QTest::mouseClick(ControlOf<QPushButton>(dialog, login_ctl::kLoginButton), Qt::LeftButton);
     }
 
@@ -182,14 +182,14 @@ TEST_F(LoginDialogTest, EnterInAnyFieldLogsIn) {
 
 TEST_F(LoginDialogTest, EscapeAndExitEndWithTwoAndWriteNothing) {
     {
-        CLogin dialog(HandedOver(), services);
+        LoginDialog dialog(HandedOver(), services);
         Fill(dialog, "erin", "pw", true);
         QTimer::singleShot(
             0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
         EXPECT_EQ(dialog.exec(), ctl::kResultCancel);
     }
     {
-        CLogin dialog(HandedOver(), services);
+        LoginDialog dialog(HandedOver(), services);
         Fill(dialog, "erin", "pw", true);
         QTimer::singleShot(0, [] {
             auto* exit = QApplication::activeModalWidget()->findChild<QPushButton*>(

@@ -11,12 +11,12 @@
 
 #include "data/phone_book.h"
 #include "fakes/fake_services.h"
-#include "mainwindow/control_ids.h"
-#include "mainwindow/dialog_ids.h"
-#include "mainwindow/phone_book_dlg.h"
-#include "skin/tavro_label.h"
 #include "support/data_files.h"
 #include "support/qt_printers.h"
+#include "ui/control_ids.h"
+#include "ui/dialog_ids.h"
+#include "ui/phone_book_dialog.h"
+#include "ui/skin/skin_label.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ class PhoneBookTest : public ::testing::Test {
   protected:
     void SetUp() override { services = platform.Services(); }
 
-    std::unique_ptr<CPhoneBook> Open() {
-        auto dialog = std::make_unique<CPhoneBook>(services);
+    std::unique_ptr<PhoneBookDialog> Open() {
+        auto dialog = std::make_unique<PhoneBookDialog>(services);
         dialog->show();
         return dialog;
     }
@@ -36,34 +36,34 @@ class PhoneBookTest : public ::testing::Test {
         WriteBytes(PhoneBookPath(services.dataDirectory), contents);
     }
 
-    static QListWidget* List(const CPhoneBook& dialog) {
+    static QListWidget* List(const PhoneBookDialog& dialog) {
         return ControlOf<QListWidget>(dialog, phonebook_ctl::kList);
     }
-    static QStringList Rows(const CPhoneBook& dialog) {
+    static QStringList Rows(const PhoneBookDialog& dialog) {
         QStringList rows;
         for (int row = 0; row < List(dialog)->count(); ++row) {
             rows.append(List(dialog)->item(row)->text());
         }
         return rows;
     }
-    static QLineEdit* NameBox(const CPhoneBook& dialog) {
+    static QLineEdit* NameBox(const PhoneBookDialog& dialog) {
         return ControlOf<QLineEdit>(dialog, phonebook_ctl::kNameBox);
     }
-    static QLineEdit* NumberBox(const CPhoneBook& dialog) {
+    static QLineEdit* NumberBox(const PhoneBookDialog& dialog) {
         return ControlOf<QLineEdit>(dialog, phonebook_ctl::kNumberBox);
     }
-    static void Type(CPhoneBook& dialog, const QString& name, const QString& number) {
+    static void Type(PhoneBookDialog& dialog, const QString& name, const QString& number) {
         NameBox(dialog)->setText(name);
         NumberBox(dialog)->setText(number);
     }
-    static void Pick(CPhoneBook& dialog, const QString& row) {
+    static void Pick(PhoneBookDialog& dialog, const QString& row) {
         const QList<QListWidgetItem*> found = List(dialog)->findItems(row, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << row.toStdString();
         QListWidget* list = List(dialog);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(found.first()).center());
     }
-    static void Click(CPhoneBook& dialog, int buttonId) {
+    static void Click(PhoneBookDialog& dialog, int buttonId) {
         QTest::mouseClick(ControlOf<QPushButton>(dialog, buttonId), Qt::LeftButton);
     }
 
@@ -191,9 +191,9 @@ TEST_F(PhoneBookTest, ListsAndStoresEntriesWithoutRegardToCase) {
 
 TEST_F(PhoneBookTest, CallHandsBackTheNumberInTheBoxOfThePickedEntry) {
     SetFile("Bob--123\n");
-    CPhoneBook dialog(services);
+    PhoneBookDialog dialog(services);
     QTimer::singleShot(0, [] {
-        auto& shown = *qobject_cast<CPhoneBook*>(QApplication::activeModalWidget());
+        auto& shown = *qobject_cast<PhoneBookDialog*>(QApplication::activeModalWidget());
         Type(shown, "", "555");
         Click(shown, phonebook_ctl::kCallButton);  // nothing picked
         EXPECT_TRUE(shown.isVisible());
@@ -220,8 +220,7 @@ TEST_F(PhoneBookTest, ClosePictureSavesAndEscapeLeavesWithoutSaving) {
     SetFile("bob--1\nAlice--2\n");
     auto dialog = Open();
     SetFile("");
-    QTest::mouseClick(ControlOf<CTavroLabel>(*dialog, phonebook_ctl::kClosePicture),
-                      Qt::LeftButton);
+    QTest::mouseClick(ControlOf<SkinLabel>(*dialog, phonebook_ctl::kClosePicture), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), ctl::kResultCancel);
     EXPECT_EQ(dialog->Number(), "");
     EXPECT_EQ(File(), "Alice--2\nbob--1\n");

@@ -1,13 +1,13 @@
 #include <QTest>
 
-#include "mainwindow/control_ids.h"
-#include "support/main_window_fixture.h"
+#include "support/dialer_window_fixture.h"
+#include "ui/control_ids.h"
 
 namespace {
 
 using rtc::RegistrationState;
 
-class RegistrationTest : public MainWindowFixture {
+class RegistrationTest : public DialerWindowFixture {
   protected:
     void SetUp() override { StartedWindow(); }
 

@@ -5,19 +5,19 @@
 #include <QTest>
 #include <QTimer>
 
-#include "mainwindow/control_factory.h"
-#include "mainwindow/login_dlg.h"
-#include "mainwindow/main_layout.h"
-#include "mainwindow/phone_book_dlg.h"
-#include "skin/bitmap_button.h"
-#include "skin/bitmap_slider.h"
-#include "skin/skin_region.h"
-#include "skin/skin_resources.h"
-#include "support/main_window_fixture.h"
+#include "support/dialer_window_fixture.h"
+#include "ui/control_factory.h"
+#include "ui/login_dialog.h"
+#include "ui/main_layout.h"
+#include "ui/phone_book_dialog.h"
+#include "ui/skin/skin_button.h"
+#include "ui/skin/skin_region.h"
+#include "ui/skin/skin_resources.h"
+#include "ui/skin/skin_slider.h"
 
 namespace {
 
-using SkinWindowTest = MainWindowFixture;
+using SkinWindowTest = DialerWindowFixture;
 
 bool SamePicture(const QImage& a, const QImage& b) {
     return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
@@ -69,7 +69,7 @@ TEST_F(SkinWindowTest, TheBareSkinShowsTheHandsetPicture) {
 TEST_F(SkinWindowTest, ButtonsWearTheirFacesAndTakeTheirSize) {
     StartedWindow();
     for (const ControlSpec& entry : MainWindowControls()) {
-        auto* button = window->ControlAs<CBitmapButton>(entry.id);
+        auto* button = window->ControlAs<SkinButton>(entry.id);
         if (!button) {
             continue;
         }
@@ -85,7 +85,7 @@ TEST_F(SkinWindowTest, ButtonsWearTheirFacesAndTakeTheirSize) {
         EXPECT_EQ(button->size(), up.size());
         EXPECT_TRUE(SamePicture(button->CurrentFace().toImage(), up));
     }
-    EXPECT_FALSE(window->ControlAs<CBitmapButton>(ctl::kPlainClearButton)->HasFace());
+    EXPECT_FALSE(window->ControlAs<SkinButton>(ctl::kPlainClearButton)->HasFace());
 }
 
 TEST_F(SkinWindowTest, APressedButtonShowsItsDownFaceAndOneWithoutKeepsItsUpFace) {
@@ -99,7 +99,7 @@ TEST_F(SkinWindowTest, APressedButtonShowsItsDownFaceAndOneWithoutKeepsItsUpFace
                  {ctl::kCloseButton, ButtonFace::HandsetClose, FaceState::Up}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        auto* button = window->ControlAs<CBitmapButton>(c.id);
+        auto* button = window->ControlAs<SkinButton>(c.id);
         button->setDown(true);
         const QImage face = button->CurrentFace().toImage();
         EXPECT_TRUE(SamePicture(face, LoadButtonFace(c.face, c.shownWhilePressed)));
@@ -113,7 +113,7 @@ TEST_F(SkinWindowTest, SlidersStandOnTheirChannelsAndStatusLinesAreWhite) {
     StartedWindow();
     EXPECT_EQ(window->Control(ctl::kMicSlider)->geometry(), QRect(48, 413, 84, 9));
     EXPECT_EQ(window->Control(ctl::kSpeakerSlider)->geometry(), QRect(176, 413, 84, 9));
-    EXPECT_EQ(window->ControlAs<CBitmapSlider>(ctl::kMicSlider)->GetRangeMax(), 65535);
+    EXPECT_EQ(window->ControlAs<SkinSlider>(ctl::kMicSlider)->GetRangeMax(), 65535);
     for (const int id :
          {ctl::kStatusLabel, ctl::kBalanceLabel, ctl::kCallStatusLabel, ctl::kDurationLabel}) {
         EXPECT_EQ(window->Control(id)->palette().color(QPalette::WindowText), QColor(Qt::white))
@@ -126,8 +126,8 @@ TEST_F(SkinWindowTest, SlidersStandOnTheirChannelsAndStatusLinesAreWhite) {
 
 TEST_F(SkinWindowTest, DialogsTakeTheirSkinsOutlineOpenCentredAndMoveFromTheirBackground) {
     Window();
-    CLogin login(window->dialer().credentials(), platform.Services(), window.get());
-    CPhoneBook book(platform.Services(), window.get());
+    LoginDialog login(window->dialer().credentials(), platform.Services(), window.get());
+    PhoneBookDialog book(platform.Services(), window.get());
     const struct {
         QDialog* dialog;
         SkinPicture skin;
@@ -172,7 +172,7 @@ TEST(SkinFonts, FitTheLineHeightAndAverageWidthTheyAreAskedFor) {
 }
 
 // Runs the press in `place` and a move of (30, 20) from there; says whether the window moved.
-bool DragMoves(CTavroSoftPhoneDlg& window, QWidget* target, const QPoint& place) {
+bool DragMoves(DialerWindow& window, QWidget* target, const QPoint& place) {
     const QPoint before = window.pos();
     QTest::mousePress(target, Qt::LeftButton, {}, place);
     QTest::mouseMove(target, place + QPoint(30, 20));
@@ -204,7 +204,7 @@ TEST_F(SkinWindowTest, ThePointerMovesTheWindowFromBareSkinOnly) {
 
 TEST_F(SkinWindowTest, APressOnBareSkinGivesTheNumberTheFocus) {
     StartedWindow();
-    window->ControlAs<CBitmapSlider>(ctl::kMicSlider)->setFocus();
+    window->ControlAs<SkinSlider>(ctl::kMicSlider)->setFocus();
     ASSERT_EQ(window->focusWidget(), window->Control(ctl::kMicSlider));
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(10, 150));
     EXPECT_EQ(window->focusWidget(), window->Control(ctl::kNumberEdit));
@@ -221,7 +221,7 @@ TEST_F(SkinWindowTest, TheMinimiseButtonMinimisesAndAnIncomingCallBringsItBack) 
 }
 
 // Clicks the Option button and, from its menu's loop, chooses `item` (nothing: Escape).
-QStringList ChooseFromOptionMenu(CTavroSoftPhoneDlg& window, const QString& item,
+QStringList ChooseFromOptionMenu(DialerWindow& window, const QString& item,
                                  QPoint* shownAt = nullptr) {
     QStringList texts;
     QTimer::singleShot(0, &window, [&] {
@@ -266,8 +266,8 @@ TEST_F(SkinWindowTest, EachOptionEntryRunsItsCommand) {
     const struct {
         const char* item;
         const char* journalled;
-    } cases[] = {{"PhoneBook", "dialog:CPhoneBook"},
-                 {"RecentCall", "dialog:CCallLog"},
+    } cases[] = {{"PhoneBook", "dialog:PhoneBookDialog"},
+                 {"RecentCall", "dialog:CallHistoryDialog"},
                  {"AudioWizard", "rtc.InvokeTuningWizard()"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);

@@ -1,15 +1,15 @@
 #include <QTest>
 
-#include "mainwindow/explorer.h"
-#include "mainwindow/feedback_dlg.h"
-#include "support/main_window_fixture.h"
+#include "support/dialer_window_fixture.h"
+#include "ui/browser_dialog.h"
+#include "ui/feedback_dialog.h"
 
 namespace {
 
 const QString kFeedbackUrl = QStringLiteral("http://support.example.net/support/feedbackmail.html");
 const QString kBannerUrl = QStringLiteral("http://account.example.net/promo/dialer_offer.swf");
 
-class WebPagesTest : public MainWindowFixture {
+class WebPagesTest : public DialerWindowFixture {
   protected:
     void ClickLink(int labelId) {
         auto* label = Window().Control(labelId);
@@ -75,17 +75,17 @@ TEST_F(WebPagesTest, TheBannerLoadsThePromotionOnceWithoutScrollBarsBeforeTheEng
     PlatformServices services = platform.Services();
     services.createRtcClient = [&, create = services.createRtcClient](auto* client) {
         bannerBeforeEngine =
-            window && window->Control(ctl::kPromotionBrowser)->findChild<CExplorer*>();
+            window && window->Control(ctl::kPromotionBrowser)->findChild<BrowserDialog*>();
         return create(client);
     };
-    window = std::make_unique<CTavroSoftPhoneDlg>(services);
+    window = std::make_unique<DialerWindow>(services);
     window->show();
     window->OnInitDialog();
     EXPECT_TRUE(bannerBeforeEngine);
     ASSERT_TRUE(WaitFor([&] { return platform.journal.Matching("browser").size() >= 2; }));
     EXPECT_EQ(platform.journal.Matching("browser"),
               (QStringList{"browser:" + kBannerUrl, "browser-noscroll"}));
-    const auto* banner = window->Control(ctl::kPromotionBrowser)->findChild<CExplorer*>();
+    const auto* banner = window->Control(ctl::kPromotionBrowser)->findChild<BrowserDialog*>();
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->IsEmbedded());
     EXPECT_EQ(banner->geometry(), QRect(0, 0, 204, 60));
@@ -96,9 +96,9 @@ TEST_F(WebPagesTest, TheBannerLoadsThePromotionOnceWithoutScrollBarsBeforeTheEng
 TEST_F(WebPagesTest, TheFeedbackFormLoadsEachTimeItsDialogIsShownAndHidden) {
     QString caption;
     QString browserName;
-    platform.dialogs.On("CFeedback") = [&](QDialog& dialog) {
+    platform.dialogs.On("FeedbackDialog") = [&](QDialog& dialog) {
         caption = dialog.windowTitle();
-        browserName = static_cast<CFeedback&>(dialog).Browser()->objectName();
+        browserName = static_cast<FeedbackDialog&>(dialog).Browser()->objectName();
         dialog.show();
         // The form's browser is made once the dialog is on screen.
         WaitFor([&] { return platform.journal.Contains("browser:" + kFeedbackUrl); });
@@ -109,9 +109,9 @@ TEST_F(WebPagesTest, TheFeedbackFormLoadsEachTimeItsDialogIsShownAndHidden) {
     ASSERT_TRUE(WaitFor([&] { return platform.journal.Contains("browser-noscroll"); }));
     platform.journal.Clear();
     Click(ctl::kFeedbackButton);
-    EXPECT_EQ(
-        platform.journal.Entries(),
-        (QStringList{"dialog:CFeedback", "browser:" + kFeedbackUrl, "browser:" + kFeedbackUrl}));
+    EXPECT_EQ(platform.journal.Entries(),
+              (QStringList{"dialog:FeedbackDialog", "browser:" + kFeedbackUrl,
+                           "browser:" + kFeedbackUrl}));
     EXPECT_EQ(caption, QStringLiteral("NorvexaSoftphone Feedback Form"));
     EXPECT_EQ(browserName, QStringLiteral("1089"));
 }
@@ -121,9 +121,9 @@ TEST_F(WebPagesTest, WithoutAnEmbeddableBrowserTheBannerStaysPlainAndFeedbackUse
     StartedWindow();
     Click(ctl::kFeedbackButton);
     EXPECT_TRUE(platform.journal.Matching("browser").isEmpty());
-    EXPECT_TRUE(platform.journal.Matching("dialog:CFeedback").isEmpty());
+    EXPECT_TRUE(platform.journal.Matching("dialog:FeedbackDialog").isEmpty());
     EXPECT_EQ(platform.journal.Matching("url:"), QStringList{"url:" + kFeedbackUrl});
-    const auto* banner = window->Control(ctl::kPromotionBrowser)->findChild<CExplorer*>();
+    const auto* banner = window->Control(ctl::kPromotionBrowser)->findChild<BrowserDialog*>();
     ASSERT_NE(banner, nullptr);
     EXPECT_FALSE(banner->IsEmbedded());
 }

@@ -5,7 +5,7 @@
 #include "palette.h"
 #include "parts.h"
 #include "shapes.h"
-#include "skin/dialog_skin_layout.h"
+#include "ui/skin/dialog_skin_layout.h"
 
 namespace {
 

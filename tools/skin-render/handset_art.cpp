@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "mainwindow/control_ids.h"
-#include "mainwindow/main_layout.h"
 #include "palette.h"
 #include "parts.h"
 #include "shapes.h"
-#include "skin/picture_names.h"
+#include "ui/control_ids.h"
+#include "ui/main_layout.h"
+#include "ui/skin/picture_names.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "palette.h"
 #include "pixels.h"
 #include "preview.h"
-#include "skin/picture_names.h"
 #include "slider_art.h"
+#include "ui/skin/picture_names.h"
 
 namespace {
 

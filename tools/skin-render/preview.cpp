@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "mainwindow/control_ids.h"
-#include "mainwindow/main_layout.h"
 #include "palette.h"
 #include "parts.h"
-#include "skin/dialog_skin_layout.h"
+#include "ui/control_ids.h"
+#include "ui/main_layout.h"
+#include "ui/skin/dialog_skin_layout.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <QPainter>
 
 #include "handset_art.h"
-#include "mainwindow/main_layout.h"
 #include "palette.h"
 #include "pixels.h"
 #include "shapes.h"
 #include "skin_art.h"
+#include "ui/main_layout.h"
 
 namespace {
 

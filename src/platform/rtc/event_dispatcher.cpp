@@ -2,7 +2,7 @@
 
 #include <vector>
 
-long EventDispatcher::Advise(std::shared_ptr<rtc::IRTCEventNotification> sink) {
+long EventDispatcher::Advise(std::shared_ptr<rtc::EventNotification> sink) {
     const long cookie = nextCookie_++;
     sinks_.emplace(cookie, std::move(sink));
     return cookie;
@@ -34,7 +34,7 @@ void EventDispatcher::Flush() {
         auto [type, event] = std::move(queue_.front());
         queue_.pop_front();
         // A sink may unadvise itself (or another) while it handles the event.
-        std::vector<std::shared_ptr<rtc::IRTCEventNotification>> receivers;
+        std::vector<std::shared_ptr<rtc::EventNotification>> receivers;
         for (const auto& entry : sinks_) {
             receivers.push_back(entry.second);
         }

@@ -15,7 +15,7 @@
 class EventDispatcher : public QObject {
     Q_OBJECT
   public:
-    long Advise(std::shared_ptr<rtc::IRTCEventNotification> sink);
+    long Advise(std::shared_ptr<rtc::EventNotification> sink);
     bool Unadvise(long cookie);
     void SetFilter(long filter) { filter_ = filter; }
 
@@ -26,7 +26,7 @@ class EventDispatcher : public QObject {
   private:
     void Flush();
 
-    std::map<long, std::shared_ptr<rtc::IRTCEventNotification>> sinks_;
+    std::map<long, std::shared_ptr<rtc::EventNotification>> sinks_;
     long nextCookie_ = 1;
     long filter_ = rtc::kAllEventsFilter;
     std::deque<std::pair<rtc::EventType, rtc::EventPtr>> queue_;

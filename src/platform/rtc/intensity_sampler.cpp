@@ -1,7 +1,7 @@
 #include "platform/rtc/intensity_sampler.h"
 
 #include "platform/rtc/audio_scales.h"
-#include "platform/rtc/rtc_events.h"
+#include "platform/rtc/engine_events.h"
 
 IntensitySampler::IntensitySampler(std::shared_ptr<EngineContext> context,
                                    std::shared_ptr<EventDispatcher> dispatcher)
@@ -24,9 +24,9 @@ void IntensitySampler::Sample() {
         return;
     }
     dispatcher_->Raise(rtc::EventType::Intensity,
-                       std::make_shared<IntensityEvent>(rtc::AudioDevice::Speaker,
-                                                        IntensityFromDbm0(call->getPlayVolume())));
-    dispatcher_->Raise(rtc::EventType::Intensity, std::make_shared<IntensityEvent>(
+                       std::make_shared<EngineIntensityEvent>(
+                           rtc::AudioDevice::Speaker, IntensityFromDbm0(call->getPlayVolume())));
+    dispatcher_->Raise(rtc::EventType::Intensity, std::make_shared<EngineIntensityEvent>(
                                                       rtc::AudioDevice::Microphone,
                                                       IntensityFromDbm0(call->getRecordVolume())));
 }

@@ -107,8 +107,7 @@ rtc::HResult LinphoneRtcClient::put_ListenForIncomingSessions(rtc::ListenMode mo
     return rtc::kOk;
 }
 
-rtc::HResult LinphoneRtcClient::Advise(std::shared_ptr<rtc::IRTCEventNotification> sink,
-                                       long* cookie) {
+rtc::HResult LinphoneRtcClient::Advise(std::shared_ptr<rtc::EventNotification> sink, long* cookie) {
     if (!sink || cookie == nullptr) {
         return rtc::kPointer;
     }
@@ -121,7 +120,7 @@ rtc::HResult LinphoneRtcClient::Unadvise(long cookie) {
 }
 
 rtc::HResult LinphoneRtcClient::QueryProvisioning(
-    std::shared_ptr<rtc::IRTCClientProvisioning>* provisioning) {
+    std::shared_ptr<rtc::Provisioning>* provisioning) {
     if (provisioning == nullptr) {
         return rtc::kPointer;
     }
@@ -183,9 +182,8 @@ bool LinphoneRtcClient::HasUsableAudioDevice() {
 }
 
 rtc::HResult LinphoneRtcClient::CreateSession(rtc::SessionType type, const QString& /*localUri*/,
-                                              std::shared_ptr<rtc::IRTCProfile> profile,
-                                              long /*flags*/,
-                                              std::shared_ptr<rtc::IRTCSession>* session) {
+                                              std::shared_ptr<rtc::Profile> profile, long /*flags*/,
+                                              std::shared_ptr<rtc::Session>* session) {
     if (session == nullptr) {
         return rtc::kPointer;
     }

@@ -16,7 +16,7 @@
 
 // The RTC client on liblinphone: one core, started by Initialize and stopped by Shutdown (or
 // by destruction), driven from the event loop of the thread that created the client.
-class LinphoneRtcClient final : public rtc::IRTCClient {
+class LinphoneRtcClient final : public rtc::Client {
   public:
     explicit LinphoneRtcClient(std::shared_ptr<EngineContext> context);
     ~LinphoneRtcClient() override;
@@ -26,18 +26,17 @@ class LinphoneRtcClient final : public rtc::IRTCClient {
     rtc::HResult Shutdown() override;
     rtc::HResult put_EventFilter(long filter) override;
     rtc::HResult put_ListenForIncomingSessions(rtc::ListenMode mode) override;
-    rtc::HResult Advise(std::shared_ptr<rtc::IRTCEventNotification> sink, long* cookie) override;
+    rtc::HResult Advise(std::shared_ptr<rtc::EventNotification> sink, long* cookie) override;
     rtc::HResult Unadvise(long cookie) override;
-    rtc::HResult QueryProvisioning(
-        std::shared_ptr<rtc::IRTCClientProvisioning>* provisioning) override;
+    rtc::HResult QueryProvisioning(std::shared_ptr<rtc::Provisioning>* provisioning) override;
     rtc::HResult get_Volume(rtc::AudioDevice device, long* volume) override;
     rtc::HResult put_Volume(rtc::AudioDevice device, long volume) override;
     rtc::HResult SendDTMF(rtc::Dtmf tone) override;
     rtc::HResult InvokeTuningWizard() override;
     bool HasUsableAudioDevice() override;
     rtc::HResult CreateSession(rtc::SessionType type, const QString& localUri,
-                               std::shared_ptr<rtc::IRTCProfile> profile, long flags,
-                               std::shared_ptr<rtc::IRTCSession>* session) override;
+                               std::shared_ptr<rtc::Profile> profile, long flags,
+                               std::shared_ptr<rtc::Session>* session) override;
 
     // Beyond the contract, for diagnostics and the engine's own tests.
     int LocalSipPort() const;  // the UDP port the engine's SIP listens on; 0 when not running

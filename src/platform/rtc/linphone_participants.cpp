@@ -9,7 +9,7 @@ rtc::HResult LinphoneParticipant::get_UserURI(QString* uri) {
 }
 
 rtc::HResult ParticipantEnumeration::Next(unsigned long count,
-                                          std::shared_ptr<rtc::IRTCParticipant>* participants,
+                                          std::shared_ptr<rtc::Participant>* participants,
                                           unsigned long* fetched) {
     if (participants == nullptr && count > 0) {
         return rtc::kPointer;

@@ -7,7 +7,7 @@
 EnginePlatform MakeLinphonePlatform(const EngineOptions& options) {
     auto context = std::make_shared<EngineContext>(options);
     EnginePlatform platform;
-    platform.createClient = [context](std::shared_ptr<rtc::IRTCClient>* client) -> rtc::HResult {
+    platform.createClient = [context](std::shared_ptr<rtc::Client>* client) -> rtc::HResult {
         if (client == nullptr) {
             return rtc::kPointer;
         }

@@ -8,7 +8,7 @@
 #include "platform/rtc/rtc_client.h"
 
 // A provisioned user and, while enabled, the engine account that registers it.
-class LinphoneProfile final : public rtc::IRTCProfile {
+class LinphoneProfile final : public rtc::Profile {
   public:
     explicit LinphoneProfile(ProvisioningDocument document) : document_(std::move(document)) {}
 

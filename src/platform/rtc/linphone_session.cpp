@@ -66,7 +66,7 @@ rtc::HResult LinphoneSession::Terminate(rtc::TerminateReason reason) {
 }
 
 rtc::HResult LinphoneSession::AddParticipant(const QString& address, const QString& /*name*/,
-                                             std::shared_ptr<rtc::IRTCParticipant>* participant) {
+                                             std::shared_ptr<rtc::Participant>* participant) {
     if (participant == nullptr) {
         return rtc::kPointer;
     }
@@ -93,11 +93,11 @@ rtc::HResult LinphoneSession::AddParticipant(const QString& address, const QStri
 }
 
 rtc::HResult LinphoneSession::get_EnumerateParticipants(
-    std::shared_ptr<rtc::IRTCEnumParticipants>* participants) {
+    std::shared_ptr<rtc::ParticipantList>* participants) {
     if (participants == nullptr) {
         return rtc::kPointer;
     }
-    std::vector<std::shared_ptr<rtc::IRTCParticipant>> remote;
+    std::vector<std::shared_ptr<rtc::Participant>> remote;
     if (!remoteUri_.isEmpty()) {
         remote.push_back(std::make_shared<LinphoneParticipant>(remoteUri_));
     }

@@ -10,7 +10,7 @@ class SessionService;
 
 // One call of the dialer: an outgoing one that AddParticipant starts, or an incoming one the
 // engine reports. Its state follows the engine's call; every change is reported by the service.
-class LinphoneSession final : public rtc::IRTCSession,
+class LinphoneSession final : public rtc::Session,
                               public std::enable_shared_from_this<LinphoneSession> {
   public:
     // An outgoing session that will call through `account`.
@@ -22,9 +22,9 @@ class LinphoneSession final : public rtc::IRTCSession,
     rtc::HResult Answer() override;
     rtc::HResult Terminate(rtc::TerminateReason reason) override;
     rtc::HResult AddParticipant(const QString& address, const QString& name,
-                                std::shared_ptr<rtc::IRTCParticipant>* participant) override;
+                                std::shared_ptr<rtc::Participant>* participant) override;
     rtc::HResult get_EnumerateParticipants(
-        std::shared_ptr<rtc::IRTCEnumParticipants>* participants) override;
+        std::shared_ptr<rtc::ParticipantList>* participants) override;
     rtc::HResult get_State(rtc::SessionState* state) override;
 
     void AttachCall(std::shared_ptr<linphone::Call> call) { call_ = std::move(call); }

@@ -3,8 +3,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/rtc/engine_events.h"
 #include "platform/rtc/registration_rules.h"
-#include "platform/rtc/rtc_events.h"
 
 namespace {
 constexpr long kRequestTimeoutCode = 408;
@@ -15,7 +15,7 @@ RegistrationService::RegistrationService(std::shared_ptr<EngineContext> context,
     : context_(std::move(context)), dispatcher_(std::move(dispatcher)) {}
 
 rtc::HResult RegistrationService::CreateProfile(const QString& provisioningXml,
-                                                std::shared_ptr<rtc::IRTCProfile>* profile) {
+                                                std::shared_ptr<rtc::Profile>* profile) {
     if (profile == nullptr) {
         return rtc::kPointer;
     }
@@ -31,7 +31,7 @@ rtc::HResult RegistrationService::CreateProfile(const QString& provisioningXml,
     return rtc::kOk;
 }
 
-rtc::HResult RegistrationService::EnableProfile(std::shared_ptr<rtc::IRTCProfile> profile,
+rtc::HResult RegistrationService::EnableProfile(std::shared_ptr<rtc::Profile> profile,
                                                 long /*registerFlags*/) {
     std::shared_ptr<LinphoneProfile> ours;
     std::shared_ptr<linphone::Core> core;
@@ -50,7 +50,7 @@ rtc::HResult RegistrationService::EnableProfile(std::shared_ptr<rtc::IRTCProfile
     return rtc::kOk;
 }
 
-rtc::HResult RegistrationService::DisableProfile(std::shared_ptr<rtc::IRTCProfile> profile) {
+rtc::HResult RegistrationService::DisableProfile(std::shared_ptr<rtc::Profile> profile) {
     std::shared_ptr<LinphoneProfile> ours;
     std::shared_ptr<linphone::Core> core;
     if (rtc::HResult result = Resolve(profile, &ours, &core); rtc::Failed(result)) {
@@ -97,7 +97,7 @@ void RegistrationService::OnAccountState(const std::shared_ptr<linphone::Account
 }
 
 std::shared_ptr<linphone::Account> RegistrationService::AccountOf(
-    const std::shared_ptr<rtc::IRTCProfile>& profile) {
+    const std::shared_ptr<rtc::Profile>& profile) {
     auto ours = std::dynamic_pointer_cast<LinphoneProfile>(profile);
     return ours && IsActive(ours) ? ours->Account() : nullptr;
 }
@@ -112,7 +112,7 @@ void RegistrationService::ForgetAll() {
     active_.clear();
 }
 
-rtc::HResult RegistrationService::Resolve(const std::shared_ptr<rtc::IRTCProfile>& profile,
+rtc::HResult RegistrationService::Resolve(const std::shared_ptr<rtc::Profile>& profile,
                                           std::shared_ptr<LinphoneProfile>* ours,
                                           std::shared_ptr<linphone::Core>* core) const {
     *ours = std::dynamic_pointer_cast<LinphoneProfile>(profile);
@@ -130,7 +130,7 @@ bool RegistrationService::IsActive(const std::shared_ptr<LinphoneProfile>& profi
 void RegistrationService::Report(const std::shared_ptr<LinphoneProfile>& profile,
                                  rtc::RegistrationState state, long statusCode) {
     dispatcher_->Raise(rtc::EventType::RegistrationStateChange,
-                       std::make_shared<RegistrationStateChangeEvent>(state, statusCode, profile));
+                       std::make_shared<EngineRegistrationEvent>(state, statusCode, profile));
 }
 
 void RegistrationService::EndIfFinal(const std::shared_ptr<LinphoneProfile>& profile) {

@@ -12,28 +12,27 @@
 // The provisioning side of the client: turns provisioning documents into profiles, registers and
 // unregisters them, and reports every change of their registration as an event. A registrar
 // that stays silent makes the registration fail after the engine's registration time-out.
-class RegistrationService final : public rtc::IRTCClientProvisioning {
+class RegistrationService final : public rtc::Provisioning {
   public:
     RegistrationService(std::shared_ptr<EngineContext> context,
                         std::shared_ptr<EventDispatcher> dispatcher);
 
     rtc::HResult CreateProfile(const QString& provisioningXml,
-                               std::shared_ptr<rtc::IRTCProfile>* profile) override;
-    rtc::HResult EnableProfile(std::shared_ptr<rtc::IRTCProfile> profile,
-                               long registerFlags) override;
-    rtc::HResult DisableProfile(std::shared_ptr<rtc::IRTCProfile> profile) override;
+                               std::shared_ptr<rtc::Profile>* profile) override;
+    rtc::HResult EnableProfile(std::shared_ptr<rtc::Profile> profile, long registerFlags) override;
+    rtc::HResult DisableProfile(std::shared_ptr<rtc::Profile> profile) override;
 
     // The engine's registration of `account` changed.
     void OnAccountState(const std::shared_ptr<linphone::Account>& account,
                         linphone::RegistrationState state);
     // The account calls of `profile` go out with; null when it is not enabled.
-    std::shared_ptr<linphone::Account> AccountOf(const std::shared_ptr<rtc::IRTCProfile>& profile);
+    std::shared_ptr<linphone::Account> AccountOf(const std::shared_ptr<rtc::Profile>& profile);
     // Before the core stops: unregisters every profile, without events.
     void ForgetAll();
 
   private:
     // The profile as the engine made it, with the running core; or the failure to report.
-    rtc::HResult Resolve(const std::shared_ptr<rtc::IRTCProfile>& profile,
+    rtc::HResult Resolve(const std::shared_ptr<rtc::Profile>& profile,
                          std::shared_ptr<LinphoneProfile>* ours,
                          std::shared_ptr<linphone::Core>* core) const;
     bool IsActive(const std::shared_ptr<LinphoneProfile>& profile) const;

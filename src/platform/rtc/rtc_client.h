@@ -13,62 +13,61 @@
 namespace rtc {
 
 // A provisioned user at a registrar; opaque to the application.
-class IRTCProfile {
+class Profile {
   public:
-    virtual ~IRTCProfile() = default;
+    virtual ~Profile() = default;
 };
 
-class IRTCParticipant {
+class Participant {
   public:
-    virtual ~IRTCParticipant() = default;
+    virtual ~Participant() = default;
     // The participant's SIP address, such as "sip:555@example.net".
     virtual HResult get_UserURI(QString* uri) = 0;
 };
 
-class IRTCEnumParticipants {
+class ParticipantList {
   public:
-    virtual ~IRTCEnumParticipants() = default;
+    virtual ~ParticipantList() = default;
     // Fetches up to `count` participants (the dialer asks for one). Returns kOk when `count`
     // were fetched and kFalse when fewer remained; `fetched` (optional) receives how many.
-    virtual HResult Next(unsigned long count, std::shared_ptr<IRTCParticipant>* participants,
+    virtual HResult Next(unsigned long count, std::shared_ptr<Participant>* participants,
                          unsigned long* fetched) = 0;
 };
 
-class IRTCSession {
+class Session {
   public:
-    virtual ~IRTCSession() = default;
+    virtual ~Session() = default;
     virtual HResult Answer() = 0;
     // Normal ends a connected call (BYE) or cancels a ringing one; Busy refuses an incoming call.
     virtual HResult Terminate(TerminateReason reason) = 0;
     // Invites `address` ("sip:user@domain") into the session; `name` may be empty.
     virtual HResult AddParticipant(const QString& address, const QString& name,
-                                   std::shared_ptr<IRTCParticipant>* participant) = 0;
-    virtual HResult get_EnumerateParticipants(
-        std::shared_ptr<IRTCEnumParticipants>* participants) = 0;
+                                   std::shared_ptr<Participant>* participant) = 0;
+    virtual HResult get_EnumerateParticipants(std::shared_ptr<ParticipantList>* participants) = 0;
     virtual HResult get_State(SessionState* state) = 0;
 };
 
 // The base of every event object delivered to the sink.
-class IRTCEventObject {
+class Event {
   public:
-    virtual ~IRTCEventObject() = default;
+    virtual ~Event() = default;
 };
 
-class IRTCRegistrationStateChangeEvent : public virtual IRTCEventObject {
+class RegistrationEvent : public virtual Event {
   public:
     virtual HResult get_State(RegistrationState* state) = 0;
     virtual HResult get_StatusCode(long* statusCode) = 0;
-    virtual HResult get_Profile(std::shared_ptr<IRTCProfile>* profile) = 0;
+    virtual HResult get_Profile(std::shared_ptr<Profile>* profile) = 0;
 };
 
-class IRTCSessionStateChangeEvent : public virtual IRTCEventObject {
+class SessionEvent : public virtual Event {
   public:
     virtual HResult get_State(SessionState* state) = 0;
-    virtual HResult get_Session(std::shared_ptr<IRTCSession>* session) = 0;
+    virtual HResult get_Session(std::shared_ptr<Session>* session) = 0;
     virtual HResult get_StatusCode(long* statusCode) = 0;
 };
 
-class IRTCIntensityEvent : public virtual IRTCEventObject {
+class IntensityEvent : public virtual Event {
   public:
     virtual HResult get_Level(long* level) = 0;
     virtual HResult get_Min(long* minimum) = 0;
@@ -76,31 +75,31 @@ class IRTCIntensityEvent : public virtual IRTCEventObject {
     virtual HResult get_Direction(AudioDevice* direction) = 0;
 };
 
-using EventPtr = std::shared_ptr<IRTCEventObject>;
+using EventPtr = std::shared_ptr<Event>;
 
 // The sink the application connects to the client. The client calls Event on the thread that
 // created it, once per event, in the order things happened.
-class IRTCEventNotification {
+class EventNotification {
   public:
-    virtual ~IRTCEventNotification() = default;
+    virtual ~EventNotification() = default;
     virtual HResult Event(EventType type, EventPtr event) = 0;
 };
 
-class IRTCClientProvisioning {
+class Provisioning {
   public:
-    virtual ~IRTCClientProvisioning() = default;
+    virtual ~Provisioning() = default;
     // Parses the provisioning document; a malformed one is refused with a failure code.
     virtual HResult CreateProfile(const QString& provisioningXml,
-                                  std::shared_ptr<IRTCProfile>* profile) = 0;
+                                  std::shared_ptr<Profile>* profile) = 0;
     // Registers the profile's user at its registrar; registration events follow.
-    virtual HResult EnableProfile(std::shared_ptr<IRTCProfile> profile, long registerFlags) = 0;
+    virtual HResult EnableProfile(std::shared_ptr<Profile> profile, long registerFlags) = 0;
     // Unregisters; registration events follow.
-    virtual HResult DisableProfile(std::shared_ptr<IRTCProfile> profile) = 0;
+    virtual HResult DisableProfile(std::shared_ptr<Profile> profile) = 0;
 };
 
-class IRTCClient {
+class Client {
   public:
-    virtual ~IRTCClient() = default;
+    virtual ~Client() = default;
 
     virtual HResult Initialize() = 0;
     virtual HResult PrepareForShutdown() = 0;
@@ -111,11 +110,11 @@ class IRTCClient {
     virtual HResult put_ListenForIncomingSessions(ListenMode mode) = 0;
 
     // The event connection point. The client keeps the sink until Unadvise.
-    virtual HResult Advise(std::shared_ptr<IRTCEventNotification> sink, long* cookie) = 0;
+    virtual HResult Advise(std::shared_ptr<EventNotification> sink, long* cookie) = 0;
     virtual HResult Unadvise(long cookie) = 0;
 
     // The provisioning interface of the client (kNoInterface when it has none).
-    virtual HResult QueryProvisioning(std::shared_ptr<IRTCClientProvisioning>* provisioning) = 0;
+    virtual HResult QueryProvisioning(std::shared_ptr<Provisioning>* provisioning) = 0;
 
     // Volumes run from 0 to 65535.
     virtual HResult get_Volume(AudioDevice device, long* volume) = 0;
@@ -132,11 +131,11 @@ class IRTCClient {
 
     // `localUri` empty means the profile's own address.
     virtual HResult CreateSession(SessionType type, const QString& localUri,
-                                  std::shared_ptr<IRTCProfile> profile, long flags,
-                                  std::shared_ptr<IRTCSession>* session) = 0;
+                                  std::shared_ptr<Profile> profile, long flags,
+                                  std::shared_ptr<Session>* session) = 0;
 };
 
 // Creates the client ("create client" of the start-up). A failure code leaves `client` empty.
-using ClientFactory = std::function<HResult(std::shared_ptr<IRTCClient>* client)>;
+using ClientFactory = std::function<HResult(std::shared_ptr<Client>* client)>;
 
 }  // namespace rtc

@@ -1,6 +1,6 @@
 #include "platform/rtc/session_service.h"
 
-#include "platform/rtc/rtc_events.h"
+#include "platform/rtc/engine_events.h"
 #include "platform/rtc/session_rules.h"
 
 namespace {
@@ -50,7 +50,7 @@ void SessionService::Report(const std::shared_ptr<LinphoneSession>& session,
                             rtc::SessionState state, long statusCode) {
     session->MoveTo(state);
     dispatcher_->Raise(rtc::EventType::SessionStateChange,
-                       std::make_shared<SessionStateChangeEvent>(state, statusCode, session));
+                       std::make_shared<EngineSessionEvent>(state, statusCode, session));
 }
 
 void SessionService::OnCallState(const std::shared_ptr<linphone::Call>& call,

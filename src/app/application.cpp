@@ -1,0 +1,30 @@
+#include "app/application.h"
+
+#include <QApplication>
+
+#include "app/real_platform.h"
+#include "platform/browser/browser_view.h"
+#include "platform/single_instance.h"
+#include "platform/ui/app_identity.h"
+#include "platform/ui/message_boxes.h"
+#include "ui/dialer_window.h"
+
+int Application::Run(int argc, char** argv) {
+    PrepareEmbeddedBrowser();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(AppIdentity::kMessageCaption);
+    QApplication::setApplicationDisplayName(AppIdentity::kWindowTitle);
+
+    // Held until the process ends; the first copy is neither raised nor told.
+    SingleInstanceLock lock(AppIdentity::kSingleInstanceName);
+    if (!lock.TryAcquire()) {
+        QtMessageBoxes().ShowMessage(QStringLiteral("Another Instance is running"),
+                                     IMessageBoxes::Icon::None);
+        return 0;
+    }
+
+    RealPlatform platform;
+    DialerWindow dialog(platform.Services());
+    dialog.DoModal();
+    return 0;
+}

@@ -1,7 +1,0 @@
-#pragma once
-
-// The application object: guards against a second copy, runs the main window and ends.
-class CTavroSoftPhoneApp {
-  public:
-    static int Run(int argc, char** argv);
-};

@@ -1,0 +1,129 @@
+#include "ui/call_history_dialog.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include "data/list_order.h"
+#include "platform/platform_services.h"
+#include "platform/ui/message_boxes.h"
+#include "ui/control_ids.h"
+#include "ui/dialog_ids.h"
+#include "ui/skin/dialog_skin_layout.h"
+#include "ui/skin/skin_label.h"
+#include "ui/sorted_list_widget.h"
+
+namespace {
+
+constexpr QSize kCallLogSkinSize(288, 468);
+const QColor kEntryColour(0, 0, 255);
+const QColor kTabColour(Qt::white);
+const QColor kShownTabColour(255, 0, 0);
+
+}  // namespace
+
+CallHistoryDialog::CallHistoryDialog(const PlatformServices& services, CallLog openingLog,
+                                     QWidget* parent)
+    : SkinnedDialog(SkinPicture::CallHistoryDialog, kCallLogSkinSize, parent),
+      dataDirectory_(services.dataDirectory),
+      messages_(*services.messages) {
+    setWindowTitle(QStringLiteral("Call History"));
+    AddListAndTab(CallLog::Dialled, {history_ctl::kDialledList, history_ctl::kDialledTab,
+                                     QStringLiteral("Dialed"), call_history_skin::kDialledTab});
+    AddListAndTab(CallLog::Received, {history_ctl::kReceivedList, history_ctl::kReceivedTab,
+                                      QStringLiteral("Recieved"), call_history_skin::kReceivedTab});
+    AddListAndTab(CallLog::Missed, {history_ctl::kMissedList, history_ctl::kMissedTab,
+                                    QStringLiteral("Missed"), call_history_skin::kMissedTab});
+    connect(AddSkinButton(call_history_skin::kButtons[0], history_ctl::kCloseButton),
+            &QPushButton::clicked, this, &CallHistoryDialog::OnClose);
+    connect(AddSkinButton(call_history_skin::kButtons[1], history_ctl::kClearButton),
+            &QPushButton::clicked, this, &CallHistoryDialog::OnClear);
+    for (CallLog log : {CallLog::Missed, CallLog::Received, CallLog::Dialled}) {
+        LoadList(log);
+    }
+    ShowLog(openingLog);
+}
+
+void CallHistoryDialog::AddListAndTab(CallLog log, const TabPlace& place) {
+    auto* list = new QListWidget(this);
+    list->setObjectName(QString::number(place.listId));
+    list->setGeometry(call_history_skin::kList);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Text, kEntryColour);
+    list->setPalette(palette);
+    connect(list, &QListWidget::itemDoubleClicked, this,
+            [this, log](QListWidgetItem* entry) { OnEntryDoubleClicked(log, *entry); });
+    lists_[log] = list;
+
+    auto* tab = new SkinLabel(place.caption, true, this);
+    tab->setObjectName(QString::number(place.tabId));
+    tab->setGeometry(place.tabRect);
+    tab->setAlignment(Qt::AlignCenter);
+    connect(tab, &SkinLabel::clicked, this, [this, log] { ShowLog(log); });
+    tabs_[log] = tab;
+}
+
+void CallHistoryDialog::LoadList(CallLog log) {
+    const LineFileRead read = LoadCallLog(dataDirectory_, log);
+    unreadable_[log] = !read.SafeToReplace();
+    if (unreadable_[log]) {
+        messages_.ShowMessage(
+            QStringLiteral("The call log %1 could not be read; it is left as it is.")
+                .arg(CallLogFileName(log)),
+            IMessageBoxes::Icon::Warning);
+        return;
+    }
+    QListWidget& list = *lists_[log];
+    for (const QString& entry : read.lines) {
+        if (log == CallLog::Missed) {
+            InsertSorted(list, entry, &ListTextLess);
+        } else {
+            list.addItem(entry);
+        }
+    }
+}
+
+void CallHistoryDialog::ShowLog(CallLog log) {
+    shown_ = log;
+    for (const auto& [each, list] : lists_) {
+        list->setVisible(each == log);
+        tabs_[each]->SetTextColor(each == log ? kShownTabColour : kTabColour);
+    }
+    update();
+}
+
+void CallHistoryDialog::OnClear() {
+    // The files change only when the list is saved (Close, or a double-click in it).
+    qDeleteAll(lists_[shown_]->selectedItems());
+}
+
+void CallHistoryDialog::OnClose() {
+    emit closing();
+    for (CallLog log : {CallLog::Dialled, CallLog::Received, CallLog::Missed}) {
+        SaveList(log);
+    }
+    number_.clear();
+    done(ctl::kResultOk);
+}
+
+void CallHistoryDialog::OnEntryDoubleClicked(CallLog log, const QListWidgetItem& entry) {
+    SaveList(log);
+    number_ = CallRecordNumber(entry.text());
+    done(ctl::kResultOk);
+}
+
+void CallHistoryDialog::SaveList(CallLog log) {
+    if (unreadable_[log]) {
+        return;
+    }
+    const QListWidget& list = *lists_[log];
+    QStringList entries;
+    for (int row = 0; row < list.count(); ++row) {
+        entries.append(list.item(row)->text());
+    }
+    if (!SaveCallLog(dataDirectory_, log, entries)) {
+        messages_.ShowMessage(
+            QStringLiteral("The call log %1 could not be saved.").arg(CallLogFileName(log)),
+            IMessageBoxes::Icon::Warning);
+    }
+}

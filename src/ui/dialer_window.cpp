@@ -1,0 +1,396 @@
+#include "ui/dialer_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/ui/app_identity.h"
+#include "platform/ui/dialog_runner.h"
+#include "platform/ui/message_boxes.h"
+#include "ui/about_dialog.h"
+#include "ui/control_factory.h"
+#include "ui/control_ids.h"
+#include "ui/dialer_controls.h"
+#include "ui/login_dialog.h"
+#include "ui/main_layout.h"
+#include "ui/skin/skin_button.h"
+#include "ui/skin/skin_edit.h"
+#include "ui/skin/skin_label.h"
+#include "ui/skin/skin_resources.h"
+#include "ui/skin/skin_slider.h"
+#include "ui/skin/skinned_window.h"
+#include "ui/skin/window_exposure.h"
+
+namespace {
+
+const QString kAboutMenuText = QStringLiteral("&About NorvexaSoftphone...");
+constexpr int kSysCommandMask = 0xFFF0;
+// How long the start-up waits for the window system to put the window on the screen.
+constexpr int kExposureBoundMs = 1000;
+
+}  // namespace
+
+DialerWindow::DialerWindow(const PlatformServices& services, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint),
+      services_(services),
+      dialer_(std::make_unique<Dialer>(services_, *this)) {
+    setWindowTitle(AppIdentity::kWindowTitle);
+    setFixedSize(kMainWindowWidth, kMainWindowHeight);
+    CreateControls();
+    skin_ = new SkinnedWindow(*this, LoadSkinPicture(SkinPicture::Handset));
+    ConnectWindowCommands();
+    ConnectCommands();
+    ConnectWebCommands();
+    ConnectVolumeSliders();
+    qApp->installEventFilter(this);
+}
+
+DialerWindow::~DialerWindow() {
+    qApp->removeEventFilter(this);
+}
+
+int DialerWindow::DoModal() {
+    QTimer::singleShot(0, this, [this] { OnInitDialog(); });
+    return exec();
+}
+
+void DialerWindow::CreateControls() {
+    for (const ControlSpec& entry : MainWindowControls()) {
+        QWidget* control = CreateControl(entry, this);
+        controls_[entry.id] = control;
+    }
+}
+
+void DialerWindow::ConnectCommands() {
+    const std::pair<int, void (DialerWindow::*)()> windowCommands[] = {
+        {ctl::kCloseButton, &DialerWindow::OnClose},
+        {ctl::kLoginButton, &DialerWindow::OnLogin},
+    };
+    for (const auto& [id, command] : windowCommands) {
+        connect(ControlAs<QPushButton>(id), &QPushButton::clicked, this, command);
+    }
+    const std::pair<int, void (Dialer::*)()> dialerCommands[] = {
+        {ctl::kLogoffButton, &Dialer::logOffAndShowLogin},
+        {ctl::kRegisterButton, &Dialer::logIn},
+        {ctl::kLogOffCommandButton, &Dialer::logOff},
+        {ctl::kHangupButton, &Dialer::hangUp},
+        {ctl::kHangupLoggedInButton, &Dialer::hangUp},
+        {ctl::kPickupButton, &Dialer::pickup},
+        {ctl::kRedialButton, &Dialer::redial},
+        {ctl::kBackButton, &Dialer::back},
+        {ctl::kClearButton, &Dialer::clearField},
+    };
+    for (const auto& [id, command] : dialerCommands) {
+        connect(ControlAs<QPushButton>(id), &QPushButton::clicked, dialer_.get(), command);
+    }
+    for (const KeypadButton& button : KeypadButtons()) {
+        connect(ControlAs<QPushButton>(button.controlId), &QPushButton::clicked, dialer_.get(),
+                [this, key = button.key] { dialer_->pressKey(key); });
+    }
+    for (const FocusedField field :
+         {FocusedField::SipDomain, FocusedField::Password, FocusedField::UserName,
+          FocusedField::Number, FocusedField::AccountNumber, FocusedField::AccountPassword}) {
+        connect(ControlAs<SkinEdit>(EditOfField(field)), &SkinEdit::focusEntered, dialer_.get(),
+                [this, field] { dialer_->selectField(field); });
+    }
+}
+
+bool DialerWindow::OnInitDialog() {
+    LoadPromotionBanner();
+    SetFocus(ctl::kNumberEdit);
+    AddToolTips();
+    AddAboutToWindowMenu();
+    SetWindowIcons();
+    LoadButtonBitmaps();
+    SetNumberEditColours();
+    CreateNumberFont();
+    dialer_->selectField(FocusedField::Number);
+    SetUpSliders();
+    // The engine's start is the slow step: the user sees the handset while it runs.
+    DrawShownWindowNow(*this, kExposureBoundMs);
+    if (!dialer_->startEngine()) {
+        emit initialised();
+        return false;
+    }
+    ReadVolumesIntoSliders();
+    if (!dialer_->soundCardPresent()) {
+        services_.messages->ShowMessage(QStringLiteral("Please check your sound card driver"));
+        emit initialised();
+        return true;
+    }
+    SetText(ctl::kHomePageLink, QString());
+    CreateLabelFonts();
+    RevealStatus();
+    const int loginResult = RunStartupLogin();
+    if (loginResult == ctl::kResultCancel) {
+        done(ctl::kResultCancel);
+        emit initialised();
+        return true;
+    }
+    SetFocus(ctl::kNumberEdit);
+    emit initialised();
+    return true;
+}
+
+void DialerWindow::AddToolTips() {
+    for (const ToolTipSpec& tip : MainWindowToolTips()) {
+        if (QWidget* control = Control(tip.id)) {
+            control->setToolTip(tip.text);
+        }
+    }
+}
+
+void DialerWindow::AddAboutToWindowMenu() {
+    if (windowMenu_ || kAboutMenuText.isEmpty()) {
+        return;
+    }
+    windowMenu_ = new QMenu(this);
+    windowMenu_->addSeparator();
+    QAction* about = windowMenu_->addAction(kAboutMenuText);
+    about->setData(ctl::kSysCommandAbout);
+    connect(about, &QAction::triggered, this, [this] { OnSysCommand(ctl::kSysCommandAbout); });
+}
+
+void DialerWindow::SetWindowIcons() {
+    setWindowIcon(LoadApplicationIcon());
+}
+
+void DialerWindow::LoadButtonBitmaps() {
+    for (const int id : BitmapButtonLoadOrder()) {
+        if (auto* button = ControlAs<SkinButton>(id)) {
+            button->AutoLoad();
+        }
+    }
+}
+
+void DialerWindow::SetNumberEditColours() {
+    if (auto* edit = ControlAs<SkinEdit>(ctl::kNumberEdit)) {
+        edit->SetBkColor(QColor(0xF4, 0xF4, 0xF4));
+        edit->SetTextColor(Qt::black);
+    }
+}
+
+void DialerWindow::CreateNumberFont() {
+    numberFont_ = MakeSkinFont(QStringLiteral("ArialBlack"), 16, 6, false);
+    for (int id : {ctl::kNumberEdit, ctl::kBalanceLabel}) {
+        if (QWidget* control = Control(id)) {
+            control->setFont(numberFont_);
+        }
+    }
+}
+
+void DialerWindow::SetUpSliders() {
+    for (const SliderSpec& entry : MainWindowSliders()) {
+        if (auto* slider = ControlAs<SkinSlider>(entry.id)) {
+            slider->ShowFocusRectangle(false);
+            slider->LoadThumbPicture(entry.thumb);
+            slider->LoadChannelPicture(entry.channel);
+            slider->SetRange(0, 65535);
+        }
+    }
+}
+
+void DialerWindow::CreateLabelFonts() {
+    const QFont status = MakeSkinFont(QStringLiteral("Verdana"), 13, 7, true);
+    const QFont small = MakeSkinFont(QStringLiteral("Verdana"), 12, 5, true);
+    const QFont balance = MakeSkinFont(QStringLiteral("ArialBlack"), 16, 6, false);
+    const std::pair<int, QFont> assignments[] = {
+        {ctl::kPhoneNoCaption, status},  {ctl::kStatusLabel, status},
+        {ctl::kCallStatusLabel, status}, {ctl::kPlaceholderLabel, small},
+        {ctl::kDurationLabel, small},    {ctl::kBalanceLabel, balance},
+    };
+    for (const auto& [id, font] : assignments) {
+        if (QWidget* control = Control(id)) {
+            control->setFont(font);
+        }
+    }
+}
+
+int DialerWindow::RunStartupLogin() {
+    const int result = RunLoginDialog();
+    if (result == ctl::kResultOk) {
+        dialer_->logIn();
+    }
+    return result;
+}
+
+int DialerWindow::RunLoginDialog() {
+    LoginDialog login(dialer_->credentials(), services_, this);
+    return services_.dialogs->Run(login);
+}
+
+void DialerWindow::OnClose() {
+    dialer_->logOff();
+    done(ctl::kResultOk);
+}
+
+void DialerWindow::OnLogin() {
+    if (RunLoginDialog() == ctl::kResultOk) {
+        dialer_->logIn();
+    }
+}
+
+void DialerWindow::OnSysCommand(int command) {
+    if ((command & kSysCommandMask) == ctl::kSysCommandAbout) {
+        ShowAboutBox();
+    }
+}
+
+void DialerWindow::ShowAboutBox() {
+    AboutDialog about(this);
+    services_.dialogs->Run(about);
+}
+
+void DialerWindow::ShowWindowMenu(const QPoint& globalPosition) {
+    if (windowMenu_) {
+        windowMenu_->popup(globalPosition);
+    }
+}
+
+bool DialerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    auto* target = qobject_cast<QWidget*>(watched);
+    // Only presses meant for this window, seen once where they first land (a key a control
+    // leaves unused travels on to its parents); a modal dialog or menu above keeps its own keys.
+    QWidget* firstReceiver = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    if (!target || target != firstReceiver || target->window() != this ||
+        QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        return true;
+    }
+    return dialer_->pressKeyboardKey(key->key(), key->modifiers(), target == this);
+}
+
+void DialerWindow::focusInEvent(QFocusEvent* event) {
+    QDialog::focusInEvent(event);
+    SetEnabled(ctl::kNumberEdit, true);
+    SetVisible(ctl::kNumberEdit, true);
+    SetFocus(ctl::kNumberEdit);
+}
+
+void DialerWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier) {
+        ShowWindowMenu(mapToGlobal(QPoint(0, 0)));
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_Enter:
+        case Qt::Key_Return:
+        case Qt::Key_Escape:
+            event->accept();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
+}
+
+void DialerWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
+void DialerWindow::ConnectWindowCommands() {
+    connect(ControlAs<QPushButton>(ctl::kMinimiseButton), &QPushButton::clicked, dialer_.get(),
+            &Dialer::minimise);
+    connect(ControlAs<QPushButton>(ctl::kOptionButton), &QPushButton::clicked, this,
+            &DialerWindow::OnOptionButton);
+}
+
+void DialerWindow::OnOptionButton() {
+    const QWidget* button = Control(ctl::kOptionButton);
+    QMenu menu(OptionMenuTitle(), this);
+    for (const MenuItemSpec& item : OptionMenuItems()) {
+        menu.addAction(item.text)->setData(item.command);
+    }
+    // Under the button, its left edges in line.
+    if (const QAction* chosen = menu.exec(button->mapToGlobal(QPoint(0, button->height())))) {
+        OnOptionCommand(chosen->data().toInt());
+    }
+}
+
+void DialerWindow::OnOptionCommand(int command) {
+    switch (command) {
+        case ctl::kMenuPhoneBook:
+            OnPhoneBookCommand();
+            break;
+        case ctl::kMenuRecentCall:
+            OnRecentCallCommand();
+            break;
+        case ctl::kMenuAudioWizard:
+            OnAudioWizardCommand();
+            break;
+        case ctl::kMenuCallHistory:
+            OnCallHistoryCommand();
+            break;
+        default:
+            break;
+    }
+}
+
+void DialerWindow::resizeEvent(QResizeEvent* event) {
+    // The outline follows the same event, through the skin.
+    QDialog::resizeEvent(event);
+    setWindowTitle(AppIdentity::kWindowTitle);
+}
+
+void DialerWindow::mousePressEvent(QMouseEvent* event) {
+    // Only presses on the bare skin reach the window: controls that take clicks keep them.
+    if (event->button() == Qt::LeftButton) {
+        skin_->StartBackgroundDrag(event->globalPosition().toPoint());
+        SetFocus(ctl::kNumberEdit);
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void DialerWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // Only a press on the bare skin reaches the window itself.
+    ShowWindowMenu(event->globalPos());
+    event->accept();
+}
+
+QWidget* DialerWindow::Control(int controlId) const {
+    const auto found = controls_.find(controlId);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+QString DialerWindow::Text(int controlId) const {
+    return ControlText(Control(controlId));
+}
+
+void DialerWindow::SetText(int controlId, const QString& text) {
+    SetControlText(Control(controlId), text);
+}
+
+void DialerWindow::SetEnabled(int controlId, bool enabled) {
+    if (QWidget* control = Control(controlId)) {
+        control->setEnabled(enabled);
+    }
+}
+
+void DialerWindow::SetVisible(int controlId, bool visible) {
+    if (QWidget* control = Control(controlId)) {
+        control->setVisible(visible);
+    }
+}
+
+void DialerWindow::SetFocus(int controlId) {
+    if (QWidget* control = Control(controlId)) {
+        control->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void DialerWindow::PlaceCaretAtEnd(int controlId) {
+    if (auto* edit = ControlAs<SkinEdit>(controlId)) {
+        edit->end(false);
+    }
+}

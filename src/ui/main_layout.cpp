@@ -1,0 +1,251 @@
+#include "ui/main_layout.h"
+
+#include <map>
+
+#include "ui/control_ids.h"
+
+namespace {
+
+using K = ControlKind;
+
+// Controls that only hold values for other parts of the dialer sit right of the handset,
+// outside the window's shape, as in the dialog template.
+constexpr int kHiddenColumn = 470;
+constexpr int kHiddenColumn2 = 640;
+
+QRect Hidden(int row, int width = 150, int height = 20, int column = kHiddenColumn) {
+    return QRect(column, 20 + row * 26, width, height);
+}
+
+}  // namespace
+
+const std::vector<ControlSpec>& MainWindowControls() {
+    using namespace ctl;
+    static const std::vector<ControlSpec> controls = {
+        {kUpperBackground, K::Picture, {}, QRect(0, 0, 288, 440), true},
+        {kLowerBackground, K::Picture, {}, QRect(0, 439, 288, 108), true},
+        {kHomePageLink, K::NotifyLabel, {}, QRect(41, 37, 204, 21), true},
+        {kBalanceLabel, K::Label, {}, QRect(113, 68, 150, 16), true},
+        {kStatusLabel, K::Label, QStringLiteral("Registering"), QRect(32, 83, 220, 17), true},
+        {kDurationLabel, K::Label, {}, QRect(120, 102, 140, 16), true},
+        {kCallStatusLabel, K::Label, {}, QRect(42, 163, 203, 14), true},
+        {kNumberEdit, K::CentredEdit, {}, QRect(42, 176, 203, 21), true},
+        {kMinimiseButton, K::BitmapButton, QStringLiteral("cmdMinimize"), QRect(209, 24, 17, 12),
+         true},
+        {kCloseButton, K::BitmapButton, QStringLiteral("cmdCross"), QRect(227, 24, 17, 12), true},
+        {kAccountPageButton, K::BitmapButton, QStringLiteral("cmdCallHistory"),
+         QRect(24, 210, 57, 22), true},
+        {kRechargeButton, K::BitmapButton, QStringLiteral("cmdPhone"), QRect(86, 210, 57, 22),
+         true},
+        {kRatesButton, K::BitmapButton, QStringLiteral("cmdRate"), QRect(146, 210, 57, 22), true},
+        {kOptionButton, K::BitmapButton, QStringLiteral("cmdAudio"), QRect(207, 210, 57, 22), true},
+        {kClearButton, K::BitmapButton, QStringLiteral("cmdClearmain"), QRect(24, 234, 72, 20),
+         true},
+        {kLoginButton, K::BitmapButton, QStringLiteral("cmdAccount"), QRect(84, 232, 117, 60),
+         true},
+        {kLogoffButton, K::BitmapButton, QStringLiteral("cmdLoginLogoff"), QRect(84, 232, 117, 60),
+         false},
+        {kRedialButton, K::BitmapButton, QStringLiteral("cmdRedial"), QRect(191, 234, 73, 20),
+         true},
+        {kPickupButton, K::BitmapButton, QStringLiteral("cmdPickup"), QRect(24, 257, 86, 38), true},
+        {kHangupLoggedInButton, K::BitmapButton, QStringLiteral("cmdhangup1"),
+         QRect(176, 255, 88, 40), true},
+        {kHangupButton, K::BitmapButton, QStringLiteral("cmdHangup"), QRect(176, 255, 88, 40),
+         true},
+        {kKeyOne, K::BitmapButton, QStringLiteral("cmdOne"), QRect(26, 297, 76, 23), true},
+        {kKeyTwo, K::BitmapButton, QStringLiteral("cmdTwo"), QRect(107, 297, 76, 23), true},
+        {kKeyThree, K::BitmapButton, QStringLiteral("cmdThree"), QRect(188, 297, 76, 23), true},
+        {kKeyFour, K::BitmapButton, QStringLiteral("cmdFour"), QRect(26, 323, 76, 23), true},
+        {kKeyFive, K::BitmapButton, QStringLiteral("cmdFive"), QRect(107, 323, 76, 23), true},
+        {kKeySix, K::BitmapButton, QStringLiteral("cmdSix"), QRect(188, 323, 76, 23), true},
+        {kKeySeven, K::BitmapButton, QStringLiteral("cmdSeven"), QRect(26, 349, 76, 23), true},
+        {kKeyEight, K::BitmapButton, QStringLiteral("cmdEight"), QRect(107, 349, 76, 23), true},
+        {kKeyNine, K::BitmapButton, QStringLiteral("cmdNine"), QRect(188, 349, 76, 23), true},
+        {kKeyStar, K::BitmapButton, QStringLiteral("cmdStar"), QRect(26, 375, 76, 23), true},
+        {kKeyZero, K::BitmapButton, QStringLiteral("cmdZero"), QRect(107, 375, 76, 23), true},
+        {kKeyPound, K::BitmapButton, QStringLiteral("cmdPound"), QRect(188, 375, 76, 23), true},
+        {kMicSlider, K::Slider, QStringLiteral("SliderMicrophone"), QRect(48, 413, 84, 9), true},
+        {kSpeakerSlider, K::Slider, QStringLiteral("sliderSpeaker"), QRect(176, 413, 84, 9), true},
+        {kPromotionBrowser, K::Browser, {}, QRect(45, 440, 204, 60), true},
+
+        {kUserNameEdit, K::Edit, {}, Hidden(0), true},
+        {kPasswordEdit, K::PasswordEdit, {}, Hidden(1), true},
+        {kSipDomainEdit, K::Edit, {}, Hidden(2), true},
+        {kAccountNumberEdit, K::Edit, {}, Hidden(3), true},
+        {kAccountPasswordEdit, K::PasswordEdit, {}, Hidden(4), true},
+        {kSipDomainCaption, K::Label, QStringLiteral("SipIp/Domain"),
+         Hidden(0, 150, 20, kHiddenColumn2), true},
+        {kUserNameCaption, K::Label, QStringLiteral("Username"), Hidden(1, 150, 20, kHiddenColumn2),
+         true},
+        {kPasswordCaption, K::Label, QStringLiteral("Password"), Hidden(2, 150, 20, kHiddenColumn2),
+         true},
+        {kPhoneNoCaption, K::Label, QStringLiteral("PhoneNo"), Hidden(3, 150, 20, kHiddenColumn2),
+         true},
+        {kAccountNumberCaption, K::Label, QStringLiteral("Acc. Number"),
+         Hidden(4, 150, 20, kHiddenColumn2), true},
+        {kAccountPasswordCaption, K::Label, QStringLiteral("Acc. Password"),
+         Hidden(5, 150, 20, kHiddenColumn2), true},
+        {kPlaceholderLabel, K::Label, QStringLiteral("Static"), Hidden(5), true},
+        {kHelpFileLink, K::NotifyLabel, QStringLiteral("Help"), Hidden(6), true},
+        {kFeedbackButton, K::BitmapButton, QStringLiteral("feedback"), Hidden(7), true},
+        {kClearNumberButton, K::PlainButton, QStringLiteral("cmdClear"), Hidden(8), true},
+        {kBackButton, K::PlainButton, QStringLiteral("cmdBack"), Hidden(9), true},
+        {kPlainClearButton, K::BitmapButton, QStringLiteral("clear"), Hidden(10), true},
+        {kRegisterButton, K::BitmapButton, QStringLiteral("cmdRegister"), Hidden(11), false},
+        {kLogOffCommandButton, K::BitmapButton, QStringLiteral("cmdLogOff"), Hidden(12), false},
+        {kUnusedLogOffButton, K::PlainButton, QStringLiteral("cmdLogOff"), Hidden(13), false},
+        {kSpeakerLevelBar, K::LevelBar, {}, Hidden(14), false},
+        {kMicLevelBar, K::LevelBar, {}, Hidden(15), false},
+    };
+    return controls;
+}
+
+const std::vector<ToolTipSpec>& MainWindowToolTips() {
+    using namespace ctl;
+    static const std::vector<ToolTipSpec> tips = {
+        {kHomePageLink, QStringLiteral("Click for Norvexa Softphone URL")},
+        {kRatesButton, QStringLiteral("Click for Rates")},
+        {kMicSlider, QStringLiteral("Mic")},
+        {kSpeakerSlider, QStringLiteral("Speaker")},
+        {kHelpFileLink, QStringLiteral("Click for Open Help File")},
+        {kFeedbackButton, QStringLiteral("Click for Feedback")},
+        {kAccountPageButton, QStringLiteral("Click for Account")},
+        {kClearNumberButton, QStringLiteral("Clear Current Number")},
+        {kBackButton, QStringLiteral("Clear Current Number One by One")},
+        {kRedialButton, QStringLiteral("Click for Redial Number")},
+        {kPickupButton, QStringLiteral("Click to Make Call")},
+        {kHangupButton, QStringLiteral("Click to End Call")},
+        {kRechargeButton, QStringLiteral("Click for Recharge")},
+        {kOptionButton, QStringLiteral("Click for Options")},
+        {kCloseButton, QStringLiteral("Close and Exit Application")},
+        {kMinimiseButton, QStringLiteral("Hide Application to System Tray")},
+        {kLoginButton, QStringLiteral("Open for Relogin Server")},
+        {kKeyOne, QStringLiteral("One")},
+        {kKeyTwo, QStringLiteral("Two")},
+        {kKeyThree, QStringLiteral("Three")},
+        {kKeyFour, QStringLiteral("Four")},
+        {kKeyFive, QStringLiteral("Five")},
+        {kKeySix, QStringLiteral("Six")},
+        {kKeySeven, QStringLiteral("Seven")},
+        {kKeyEight, QStringLiteral("Eight")},
+        {kKeyNine, QStringLiteral("Nine")},
+        {kKeyZero, QStringLiteral("Zero")},
+        {kKeyStar, QStringLiteral("Star")},
+        {kKeyPound, QStringLiteral("Hash")},
+    };
+    return tips;
+}
+
+const std::vector<int>& BitmapButtonLoadOrder() {
+    using namespace ctl;
+    static const std::vector<int> order = {
+        kClearButton,
+        kPlainClearButton,
+        kFeedbackButton,
+        kRedialButton,
+        kKeyOne,
+        kKeyTwo,
+        kKeyThree,
+        kKeyFour,
+        kKeyFive,
+        kKeySix,
+        kKeySeven,
+        kKeyEight,
+        kKeyNine,
+        kPickupButton,
+        kHangupButton,
+        kOptionButton,
+        kAccountPageButton,
+        kRatesButton,
+        kKeyStar,
+        kKeyPound,
+        kKeyZero,
+        kRegisterButton,
+        kMinimiseButton,
+        kCloseButton,
+        kRatesButton,
+        kRechargeButton,
+        kLogOffCommandButton,
+        kLoginButton,
+        kLogoffButton,
+        kHangupLoggedInButton,
+    };
+    return order;
+}
+
+std::optional<SkinPicture> PictureOf(int controlId) {
+    switch (controlId) {
+        case ctl::kUpperBackground:
+            return SkinPicture::HandsetTop;
+        case ctl::kLowerBackground:
+            return SkinPicture::HandsetBottom;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<ButtonFace> ButtonFaceOf(int controlId) {
+    using namespace ctl;
+    using F = ButtonFace;
+    static const std::map<int, ButtonFace> faces = {
+        {kMinimiseButton, F::HandsetMinimise},
+        {kCloseButton, F::HandsetClose},
+        {kAccountPageButton, F::HandsetAccount},
+        {kRechargeButton, F::HandsetRecharge},
+        {kRatesButton, F::HandsetRates},
+        {kOptionButton, F::HandsetOption},
+        {kClearButton, F::HandsetClear},
+        {kRedialButton, F::HandsetRedial},
+        {kLoginButton, F::HandsetLogin},
+        {kLogoffButton, F::HandsetLogoff},
+        {kPickupButton, F::HandsetPickup},
+        {kHangupButton, F::HandsetHangupLoggedOut},
+        {kHangupLoggedInButton, F::HandsetHangupLoggedIn},
+        {kKeyOne, F::HandsetKey1},
+        {kKeyTwo, F::HandsetKey2},
+        {kKeyThree, F::HandsetKey3},
+        {kKeyFour, F::HandsetKey4},
+        {kKeyFive, F::HandsetKey5},
+        {kKeySix, F::HandsetKey6},
+        {kKeySeven, F::HandsetKey7},
+        {kKeyEight, F::HandsetKey8},
+        {kKeyNine, F::HandsetKey9},
+        {kKeyStar, F::HandsetKeyStar},
+        {kKeyZero, F::HandsetKey0},
+        {kKeyPound, F::HandsetKeyPound},
+        {kFeedbackButton, F::HandsetFeedback},
+        {kLogOffCommandButton, F::HandsetSmallLogoff},
+    };
+    const auto found = faces.find(controlId);
+    return found == faces.end() ? std::nullopt : std::optional(found->second);
+}
+
+bool HasWhiteText(int controlId) {
+    using namespace ctl;
+    return controlId == kStatusLabel || controlId == kBalanceLabel ||
+           controlId == kCallStatusLabel || controlId == kDurationLabel;
+}
+
+const std::vector<SliderSpec>& MainWindowSliders() {
+    static const std::vector<SliderSpec> sliders = {
+        {ctl::kMicSlider, SkinPicture::MicrophoneThumb, SkinPicture::MicrophoneChannel},
+        {ctl::kSpeakerSlider, SkinPicture::SpeakerThumb, SkinPicture::SpeakerChannel},
+    };
+    return sliders;
+}
+
+const QString& OptionMenuTitle() {
+    static const QString title = QStringLiteral("Option");
+    return title;
+}
+
+const std::vector<MenuItemSpec>& OptionMenuItems() {
+    using namespace ctl;
+    static const std::vector<MenuItemSpec> items = {
+        {kMenuPhoneBook, QStringLiteral("PhoneBook")},
+        {kMenuRecentCall, QStringLiteral("RecentCall")},
+        {kMenuAudioWizard, QStringLiteral("AudioWizard")},
+        {kMenuCallHistory, QStringLiteral("CallHistory")},
+    };
+    return items;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "ui/skin/picture_names.h"
+
+// The controls of the main window as data: what each is, where it sits and what it says.
+enum class ControlKind {
+    Label,         // skinned label, lets clicks through
+    NotifyLabel,   // skinned label that takes clicks
+    Edit,          // skinned edit
+    CentredEdit,   // skinned edit with its text centred
+    PasswordEdit,  // skinned edit with hidden text
+    BitmapButton,  // owner-drawn button drawn by its faces (ButtonFaceOf)
+    PlainButton,   // button without faces
+    Slider,        // bitmap slider
+    LevelBar,      // skinned level bar, hidden
+    Browser,       // embedded web page
+    Picture,       // background picture, lets clicks through
+};
+
+struct ControlSpec {
+    int id;
+    ControlKind kind;
+    QString caption;  // template caption
+    QRect rect;       // pixels, in the window's client area
+    bool visible;
+};
+
+// Main window size: the handset skin.
+constexpr int kMainWindowWidth = 288;
+constexpr int kMainWindowHeight = 547;
+
+const std::vector<ControlSpec>& MainWindowControls();
+
+struct ToolTipSpec {
+    int id;
+    QString text;
+};
+
+// The 29 tooltips, in the order they are added.
+const std::vector<ToolTipSpec>& MainWindowToolTips();
+
+// The bitmap buttons in the order their faces are loaded (one of them twice).
+const std::vector<int>& BitmapButtonLoadOrder();
+
+// The picture a background picture control shows; nothing for any other control.
+std::optional<SkinPicture> PictureOf(int controlId);
+
+// The faces a bitmap button wears; nothing for a control without faces.
+std::optional<ButtonFace> ButtonFaceOf(int controlId);
+
+// The status lines stand on the handset's dark screen in white; every other label is black.
+bool HasWhiteText(int controlId);
+
+// A volume slider and its pictures, in the order the sliders are set up.
+struct SliderSpec {
+    int id;
+    SkinPicture thumb;
+    SkinPicture channel;
+};
+const std::vector<SliderSpec>& MainWindowSliders();
+
+// Menu 378, the "Option" pop-up under the Option button, in its order.
+struct MenuItemSpec {
+    int command;
+    QString text;
+};
+const QString& OptionMenuTitle();
+const std::vector<MenuItemSpec>& OptionMenuItems();

@@ -1,0 +1,32 @@
+// The Option menu's commands of the main window.
+#include "platform/ui/dialog_runner.h"
+#include "ui/call_history_dialog.h"
+#include "ui/control_ids.h"
+#include "ui/dialer_window.h"
+#include "ui/phone_book_dialog.h"
+
+void DialerWindow::OnPhoneBookCommand() {
+    PhoneBookDialog book(services_, this);
+    if (services_.dialogs->Run(book) == ctl::kResultOk && !book.Number().isEmpty()) {
+        SetNumber(book.Number());
+        dialer_->pickup();
+    }
+}
+
+void DialerWindow::OnRecentCallCommand() {
+    CallHistoryDialog history(services_, dialer_->takeOpeningHistoryTab(), this);
+    connect(&history, &CallHistoryDialog::closing, dialer_.get(), &Dialer::stopFlashing);
+    if (services_.dialogs->Run(history) == ctl::kResultOk && !history.Number().isEmpty()) {
+        SetNumber(history.Number());
+        PlaceCaretAtEnd(ctl::kNumberEdit);
+        dialer_->pickup();
+    }
+}
+
+void DialerWindow::OnAudioWizardCommand() {
+    dialer_->runAudioWizard();
+}
+
+void DialerWindow::OnCallHistoryCommand() {
+    dialer_->openPage(WebPage::CallHistory);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "ui/skinned_dialog.h"
+
+class QListWidget;
+class SkinEdit;
+class IMessageBoxes;
+struct PlatformServices;
+
+// The phone book: pick an entry into the name and number boxes, add, edit or delete entries
+// (each change is saved at once), or call the number in the number box. Ends with 1 when Call
+// took a number, 2 after the close picture, Escape or closing the window.
+class PhoneBookDialog : public SkinnedDialog {
+    Q_OBJECT
+  public:
+    explicit PhoneBookDialog(const PlatformServices& services, QWidget* parent = nullptr);
+
+    // The number to call; empty unless the dialog ended through Call.
+    QString Number() const { return number_; }
+
+    void OnPick();
+    void OnAdd();
+    void OnEdit();
+    void OnDelete();
+    void OnCall();
+    void OnClosePicture();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void AddControls();
+    void LoadRows();
+    // The trimmed name and number of the boxes as a row, or nothing after telling the user why.
+    std::optional<QString> RowFromBoxes();
+    void ClearBoxes();
+    void SelectNewItemQuietly();
+    void SaveRows();
+
+    QString dataDirectory_;
+    IMessageBoxes& messages_;
+    // A phone book that could not be read is never saved over: its list is incomplete.
+    bool unreadable_ = false;
+    int selectedRow_ = -1;  // the picked entry; -1 for none or the new-item row
+    QString number_;
+
+    SkinEdit* name_ = nullptr;
+    SkinEdit* phoneNumber_ = nullptr;
+    QListWidget* list_ = nullptr;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPushButton>
+#include <optional>
+
+#include "ui/skin/picture_names.h"
+
+// A button drawn only by its faces: the up face, and the pressed face while it is held down
+// where the skin has one. Until its faces are loaded, and for good when it has none, it draws
+// nothing. It keeps its caption as its text, which is never drawn. The pressed face is read the
+// first time it is drawn: most buttons are never pressed in a session.
+class SkinButton : public QPushButton {
+    Q_OBJECT
+  public:
+    // A button without a face (nullopt) stays without one.
+    SkinButton(const QString& caption, std::optional<ButtonFace> face, QWidget* parent);
+
+    // Loads the up face and takes its size. Without an up face the button keeps its size and
+    // stays without a face; false then.
+    bool AutoLoad();
+
+    bool HasFace() const { return !up_.isNull(); }
+    // The face drawn in the button's present state; null when it has none.
+    QPixmap CurrentFace() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    const std::optional<ButtonFace> face_;
+    QPixmap up_;
+    mutable std::optional<QPixmap> down_;  // read on first use; null when the skin has none
+};

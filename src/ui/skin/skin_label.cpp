@@ -1,0 +1,27 @@
+#include "ui/skin/skin_label.h"
+
+#include <QMouseEvent>
+
+SkinLabel::SkinLabel(const QString& text, bool notify, QWidget* parent) : QLabel(text, parent) {
+    // The labels show what others sent (the caller's number, the account service's balance):
+    // as the characters it is, never as markup that would draw images or reshape the window.
+    setTextFormat(Qt::PlainText);
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !notify);
+}
+
+void SkinLabel::SetTextColor(const QColor& colour) {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    setPalette(palette);
+}
+
+void SkinLabel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        emit clicked();
+        event->accept();
+        return;
+    }
+    QLabel::mousePressEvent(event);
+}

@@ -1,0 +1,42 @@
+#include "ui/skin/skin_resources.h"
+
+#include <QFile>
+#include <QImageReader>
+
+namespace {
+
+// The pictures are compiled in from resources/skin.qrc, whose objects the build links into every
+// program that uses the core library, so they are registered before main() runs.
+// The reader would load every image plugin to ask whether it reads PNG better than Qt itself.
+QImage LoadPicture(const QString& path) {
+    // A face the skin does not have is no fault: the reader would warn about it.
+    if (!QFile::exists(path)) {
+        return {};
+    }
+    QImageReader reader(path, "PNG");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+QString PicturePath(const QString& name) {
+    return QStringLiteral(":/skin/%1.png").arg(name);
+}
+
+}  // namespace
+
+QImage LoadSkinPicture(SkinPicture picture) {
+    return LoadPicture(PicturePath(PictureName(picture)));
+}
+
+QImage LoadButtonFace(ButtonFace face, FaceState state) {
+    return LoadPicture(PicturePath(FaceName(face, state)));
+}
+
+QIcon LoadApplicationIcon() {
+    QIcon icon;
+    for (const int size : {32, 256}) {
+        icon.addPixmap(QPixmap::fromImage(
+            LoadPicture(QStringLiteral(":/icons/norvexa-softphone-%1.png").arg(size))));
+    }
+    return icon;
+}

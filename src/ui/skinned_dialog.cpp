@@ -1,0 +1,45 @@
+#include "ui/skinned_dialog.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include "ui/control_ids.h"
+#include "ui/skin/dialog_skin_layout.h"
+#include "ui/skin/skin_button.h"
+#include "ui/skin/skin_resources.h"
+#include "ui/skin/skinned_window.h"
+
+SkinnedDialog::SkinnedDialog(SkinPicture skin, const QSize& skinSize, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      skin_(LoadSkinPicture(skin)),
+      shape_(new SkinnedWindow(*this, skin_)) {
+    setFixedSize(skinSize);
+}
+
+void SkinnedDialog::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter(this).drawImage(0, 0, skin_);
+}
+
+void SkinnedDialog::reject() {
+    done(ctl::kResultCancel);
+}
+
+void SkinnedDialog::mousePressEvent(QMouseEvent* event) {
+    QDialog::mousePressEvent(event);
+    // Only presses that no control took arrive here: the window has no caption to drag by.
+    if (event->button() == Qt::LeftButton) {
+        shape_->StartBackgroundDrag(event->globalPosition().toPoint());
+    }
+}
+
+QPushButton* SkinnedDialog::AddSkinButton(const SkinButtonPlace& place, int controlId) {
+    const QString caption = QString::fromLatin1(place.caption);
+    auto* button = new SkinButton(caption, place.face, this);
+    button->setObjectName(QString::number(controlId));
+    button->setProperty("caption", caption);
+    button->setGeometry(place.rect);
+    button->AutoLoad();
+    return button;
+}

@@ -1,0 +1,67 @@
+#include "support/dialer_window_fixture.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include "ui/call_history_dialog.h"
+
+DialerWindow& DialerWindowFixture::Window() {
+    if (!window) {
+        window = std::make_unique<DialerWindow>(platform.Services());
+        window->show();
+    }
+    return *window;
+}
+
+DialerWindow& DialerWindowFixture::StartedWindow() {
+    Window().OnInitDialog();
+    return *window;
+}
+
+void DialerWindowFixture::Click(int controlId) {
+    auto* button = Window().ControlAs<QAbstractButton>(controlId);
+    ASSERT_NE(button, nullptr) << "no button " << controlId;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void DialerWindowFixture::Deliver(rtc::EventType type, rtc::EventPtr event) {
+    platform.rtc->Deliver(type, std::move(event));
+    QCoreApplication::sendPostedEvents(&TheDialer());
+}
+
+void DialerWindowFixture::SessionEvent(rtc::SessionState state,
+                                       std::shared_ptr<rtc::Session> session) {
+    Deliver(rtc::EventType::SessionStateChange,
+            std::make_shared<FakeSessionEvent>(state, std::move(session)));
+}
+
+std::shared_ptr<FakeSession> DialerWindowFixture::IncomingFrom(const QString& uri) {
+    auto session = platform.rtc->NewSession();
+    session->participants.push_back(std::make_shared<FakeParticipant>(uri));
+    SessionEvent(rtc::SessionState::Incoming, session);
+    return session;
+}
+
+CallLog DialerWindowFixture::HistoryOpensOn() {
+    std::optional<CallLog> shown;
+    platform.dialogs.On(QStringLiteral("CallHistoryDialog")) = [&shown](QDialog& history) {
+        shown = static_cast<CallHistoryDialog&>(history).ShownLog();
+        return ctl::kResultCancel;
+    };
+    Window().OnRecentCallCommand();
+    platform.dialogs.On(QStringLiteral("CallHistoryDialog")) = nullptr;
+    EXPECT_TRUE(shown) << "the call history was not opened";
+    return shown.value_or(CallLog::Dialled);
+}
+
+QStringList DialerWindowFixture::Log(CallLog log) {
+    QStringList numbers;
+    for (const QString& entry : LoadCallLog(platform.dataDirectory.path(), log).lines) {
+        numbers.append(CallRecordNumber(entry));
+    }
+    return numbers;
+}
+
+bool DialerWindowFixture::WaitFor(const std::function<bool()>& condition, int milliseconds) {
+    return QTest::qWaitFor(condition, milliseconds);
+}
