@@ -143,6 +143,9 @@ Verdict InspectResponse(std::string_view datagram, const Message& message) {
     if (!HasWellFormedFieldNames(message) || !HasReadableFromAndTo(message)) {
         return Drop("a header field that cannot be read");
     }
+    if (HasIncompleteChallenge(message)) {
+        return Drop("a challenge without its realm or nonce");
+    }
     const StatedLength stated = ContentLengthOf(message);
     if (!stated.valid) {
         return Drop("Content-Length is not one number");

@@ -320,6 +320,69 @@ std::string_view ParameterOf(std::string_view params, std::string_view name) {
     return {};
 }
 
+namespace {
+
+// What a challenge's comma-separated parameters hold: a realm and a nonce with values, and
+// every quoted value closed.
+struct ChallengeParams {
+    bool closed = true;
+    bool hasRealm = false;
+    bool hasNonce = false;
+};
+
+ChallengeParams ReadChallengeParams(std::string_view params) {
+    ChallengeParams read;
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= params.size(); ++at) {
+        const bool end = at == params.size();
+        if (!end && params[at] == '\\' && quoted) {
+            ++at;
+            continue;
+        }
+        if (!end && params[at] == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (end || (params[at] == ',' && !quoted)) {
+            const std::string_view param = params.substr(start, at - start);
+            const std::size_t equals = param.find('=');
+            if (equals != std::string_view::npos && !Trimmed(param.substr(equals + 1)).empty()) {
+                const std::string_view name = Trimmed(param.substr(0, equals));
+                read.hasRealm = read.hasRealm || EqualsIgnoringCase(name, "realm");
+                read.hasNonce = read.hasNonce || EqualsIgnoringCase(name, "nonce");
+            }
+            start = at + 1;
+        }
+    }
+    read.closed = !quoted;
+    return read;
+}
+
+bool IsChallenge(std::string_view name) {
+    const std::string_view trimmed = Trimmed(name);
+    return EqualsIgnoringCase(trimmed, "WWW-Authenticate") ||
+           EqualsIgnoringCase(trimmed, "Proxy-Authenticate");
+}
+
+}  // namespace
+
+bool HasIncompleteChallenge(const Message& message) {
+    for (const Header& header : message.headers) {
+        if (!IsChallenge(header.name)) {
+            continue;
+        }
+        const std::string_view value = Trimmed(header.value);
+        const std::size_t schemeEnd = value.find_first_of(" \t");
+        const ChallengeParams params = ReadChallengeParams(
+            schemeEnd == std::string_view::npos ? std::string_view() : value.substr(schemeEnd));
+        if (!params.closed || !params.hasRealm || !params.hasNonce) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string_view TagOf(std::string_view value) {
     const std::size_t closing = value.rfind('>');
     return ParameterOf(closing == std::string_view::npos ? value : value.substr(closing + 1),
