@@ -9,17 +9,11 @@
 #include <QTest>
 
 #include "data/call_log.h"
-#include "platform/clock.h"
-#include "platform/http/curl_http_client.h"
-#include "platform/resource_paths.h"
-#include "platform/rtc/linphone_platform.h"
-#include "platform/settings/settings_store.h"
-#include "platform/shell/url_opener.h"
-#include "platform/ui/dialog_runner.h"
-#include "platform/ui/message_boxes.h"
+#include "support/clicks.h"
 #include "support/loopback_http_server.h"
 #include "support/modal_driver.h"
 #include "support/qt_printers.h"
+#include "support/real_services.h"
 #include "support/rtp_receiver.h"
 #include "support/sipp_process.h"
 #include "ui/call_history_dialog.h"
@@ -28,8 +22,6 @@
 #include "ui/dialog_ids.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 const QString kDemoScript = QStringLiteral(NORVEXA_SOURCE_DIR "/tools/demo-provider/demo-provider");
 
@@ -80,46 +72,23 @@ class DemoProvider {
 
 class FirstRunWalk : public ::testing::Test {
   protected:
-    FirstRunWalk() : demo(farEnd.Port()) {
-        qputenv("NORVEXA_TEST_MESSAGE_LOG", (home.path() + "/messages.log").toUtf8());
-        EngineOptions options;
-        options.stateDirectory = home.path() + "/engine";
-        options.soundsDirectory = SoundsDirectory();
-        engine = MakeLinphonePlatform(options);
-    }
-    ~FirstRunWalk() override {
-        window.reset();
-        qunsetenv("NORVEXA_TEST_MESSAGE_LOG");
-    }
+    FirstRunWalk() : demo(farEnd.Port()) {}
+    ~FirstRunWalk() override { window.reset(); }
 
     PlatformServices Services() {
-        PlatformServices services;
-        services.createRtcClient = engine.createClient;
-        services.messages = &messages;
-        services.dialogs = &dialogs;
-        services.settings = &settings;
-        services.sounds = engine.sounds.get();
-        services.urls = &urls;
-        services.http = &http;
-        services.clock = &clock;
-        services.dataDirectory = home.path() + "/data";
+        PlatformServices services = real.Services();
         services.provider.sipDomain = demo.SipDomain();
         services.provider.accountService = demo.AccountService();
         return services;
     }
 
-    void Click(int controlId) {
-        auto* button = window->ControlAs<QAbstractButton>(controlId);
-        ASSERT_NE(button, nullptr) << controlId;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     QString Text(int controlId) { return window->Text(controlId); }
     bool WaitForText(int controlId, const QString& text) {
         return QTest::qWaitFor([&] { return Text(controlId) == text; }, 30000);
     }
     QStringList Numbers(CallLog log) {
         QStringList numbers;
-        for (const QString& entry : LoadCallLog(home.path() + "/data", log).lines) {
+        for (const QString& entry : LoadCallLog(real.DataDirectory(), log).lines) {
             numbers.append(CallRecordNumber(entry));
         }
         return numbers;
@@ -128,13 +97,7 @@ class FirstRunWalk : public ::testing::Test {
     QTemporaryDir home;
     RtpReceiver farEnd;
     DemoProvider demo;
-    EnginePlatform engine;
-    QtMessageBoxes messages;
-    QtDialogRunner dialogs;
-    QSettingsStore settings;
-    DesktopUrlOpener urls;
-    CurlHttpClient http{2000ms, 5000ms};
-    SystemClock clock;
+    RealServices real{home.path()};
     ModalDriver driver;
     std::unique_ptr<DialerWindow> window;
 };
@@ -146,9 +109,7 @@ TEST_F(FirstRunWalk, LogInCallSendDigitsAnswerReviewTheHistoryLogOffAndClose) {
         login.findChild<QLineEdit*>(QString::number(login_ctl::kPasswordField))
             ->setText("demo1234");
         login.findChild<QCheckBox*>(QString::number(login_ctl::kSaveBox))->setChecked(true);
-        QTest::mouseClick(
-            login.findChild<QAbstractButton*>(QString::number(login_ctl::kLoginButton)),
-            Qt::LeftButton);
+        ClickControl(login, login_ctl::kLoginButton);
     });
     CallLog historyOpenedOn = CallLog::Dialled;
     driver.On("CallHistoryDialog", [&](QDialog& history) {
@@ -161,7 +122,7 @@ TEST_F(FirstRunWalk, LogInCallSendDigitsAnswerReviewTheHistoryLogOffAndClose) {
     ASSERT_TRUE(window->OnInitDialog());
     if (driver.Handled("LoginDialog") == 0) {
         // Without a sound card the dialer skips the login at start; LOGIN opens it.
-        Click(ctl::kLoginButton);
+        ClickControl(*window, ctl::kLoginButton);
     }
     ASSERT_EQ(driver.Handled("LoginDialog"), 1);
     ASSERT_TRUE(WaitForText(ctl::kStatusLabel, "Ready to call..."))
@@ -170,21 +131,21 @@ TEST_F(FirstRunWalk, LogInCallSendDigitsAnswerReviewTheHistoryLogOffAndClose) {
 
     for (const int key : {ctl::kKeyFive, ctl::kKeyFive, ctl::kKeyFive, ctl::kKeyOne, ctl::kKeyTwo,
                           ctl::kKeyThree, ctl::kKeyFour}) {
-        Click(key);
+        ClickControl(*window, key);
     }
     EXPECT_EQ(Text(ctl::kNumberEdit), "5551234");
-    Click(ctl::kPickupButton);
+    ClickControl(*window, ctl::kPickupButton);
     ASSERT_TRUE(WaitForText(ctl::kCallStatusLabel, "Connected..."))
         << Text(ctl::kCallStatusLabel).toStdString();
     // A person presses keys once the call's audio flows, not in the instant it connects.
     EXPECT_TRUE(QTest::qWaitFor([&] { return farEnd.PacketCount() > 0; }, 30000));
-    Click(ctl::kKeyFour);
-    Click(ctl::kKeyPound);
+    ClickControl(*window, ctl::kKeyFour);
+    ClickControl(*window, ctl::kKeyPound);
     EXPECT_TRUE(QTest::qWaitFor([&] { return farEnd.CompletedEvents().size() >= 2; }, 30000));
     EXPECT_EQ(farEnd.CompletedEvents(), (std::vector<int>{4, 11}));
 
     window->SetText(ctl::kBalanceLabel, "before the refresh");
-    Click(ctl::kHangupLoggedInButton);
+    ClickControl(*window, ctl::kHangupLoggedInButton);
     ASSERT_TRUE(WaitForText(ctl::kCallStatusLabel, "Call Disconnected..."));
     EXPECT_EQ(Text(ctl::kBalanceLabel), "Balance:25.00 USD");
     EXPECT_EQ(Numbers(CallLog::Dialled), QStringList{"5551234"});
@@ -192,9 +153,9 @@ TEST_F(FirstRunWalk, LogInCallSendDigitsAnswerReviewTheHistoryLogOffAndClose) {
     demo.CallTheDialer();
     ASSERT_TRUE(WaitForText(ctl::kCallStatusLabel, "Incoming...555"))
         << Text(ctl::kCallStatusLabel).toStdString();
-    Click(ctl::kPickupButton);
+    ClickControl(*window, ctl::kPickupButton);
     ASSERT_TRUE(WaitForText(ctl::kCallStatusLabel, "Connected..."));
-    Click(ctl::kHangupLoggedInButton);
+    ClickControl(*window, ctl::kHangupLoggedInButton);
     ASSERT_TRUE(WaitForText(ctl::kCallStatusLabel, "Call Disconnected..."));
     EXPECT_TRUE(demo.CallerFinishedWell());
     EXPECT_EQ(Numbers(CallLog::Received), QStringList{"555"});
@@ -203,12 +164,12 @@ TEST_F(FirstRunWalk, LogInCallSendDigitsAnswerReviewTheHistoryLogOffAndClose) {
     EXPECT_EQ(driver.Handled("CallHistoryDialog"), 1);
     EXPECT_EQ(historyOpenedOn, CallLog::Received);
 
-    Click(ctl::kLogoffButton);
+    ClickControl(*window, ctl::kLogoffButton);
     ASSERT_TRUE(WaitForText(ctl::kStatusLabel, "Logged off..."));
-    Click(ctl::kCloseButton);
+    ClickControl(*window, ctl::kCloseButton);
     EXPECT_EQ(window->result(), ctl::kResultOk);
 
-    QSettings saved(QSettingsStore().FilePath(), QSettings::IniFormat);
+    QSettings saved(real.settings.FilePath(), QSettings::IniFormat);
     EXPECT_EQ(saved.value("UserName").toString(), "demo");
     EXPECT_EQ(saved.value("Password1").toString(), "demo1234");
     EXPECT_EQ(saved.value("SIPIP").toString(), demo.SipDomain());

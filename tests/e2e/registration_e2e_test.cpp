@@ -8,11 +8,7 @@ namespace {
 using RegistrationEndToEnd = RealEngineWindowTest;
 
 TEST_F(RegistrationEndToEnd, RegistersWithDigestShowsTheBalanceAndLogsOff) {
-    SippOptions options;
-    options.scenario = SippProcess::Scenario("registrar.xml");
-    options.keys = {{"user", "alice"}, {"password", "s3cr&t"}, {"expires", "600"}};
-    options.calls = 1;
-    SippProcess registrar(options);
+    SippProcess registrar(RegistrarOptions("alice", "s3cr&t", 600));
     ASSERT_TRUE(registrar.Start()) << registrar.Diagnostics();
 
     StartWindow("alice", "s3cr&t", registrar.Address());
@@ -41,11 +37,7 @@ TEST_F(RegistrationEndToEnd, RegistersWithDigestShowsTheBalanceAndLogsOff) {
 }
 
 TEST_F(RegistrationEndToEnd, AWrongPasswordShowsInvalidUser) {
-    SippOptions options;
-    options.scenario = SippProcess::Scenario("registrar.xml");
-    options.keys = {{"user", "alice"}, {"password", "right"}, {"expires", "600"}};
-    options.calls = 1;
-    SippProcess registrar(options);
+    SippProcess registrar(RegistrarOptions("alice", "right", 600));
     ASSERT_TRUE(registrar.Start()) << registrar.Diagnostics();
 
     StartWindow("alice", "wrong", registrar.Address());

@@ -24,11 +24,7 @@ bool Idles(EngineHarness& engine) {
 TEST(EngineDriving, AnIdleRegisteredEngineStillRefreshesItsRegistration) {
     // The registrar grants three seconds at a time: the refresh falls due while nothing else
     // happens.
-    SippOptions options;
-    options.scenario = SippProcess::Scenario("registrar.xml");
-    options.keys = {{"user", "1004"}, {"password", "secret"}, {"expires", "3"}};
-    options.calls = 1;
-    SippProcess registrar(options);
+    SippProcess registrar(RegistrarOptions("1004", "secret", 3));
     ASSERT_TRUE(registrar.Start()) << registrar.Diagnostics();
     EngineHarness engine;
     ASSERT_TRUE(engine.Started());

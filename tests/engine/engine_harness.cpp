@@ -1,11 +1,10 @@
 #include "engine/engine_harness.h"
 
-#include "platform/resource_paths.h"
-
 #include <QTest>
 #include <algorithm>
 
 #include "dialer/provisioning.h"
+#include "support/real_services.h"
 #include "support/rtp_receiver.h"
 
 rtc::HResult RecordingSink::Event(rtc::EventType type, rtc::EventPtr event) {
@@ -69,9 +68,7 @@ QString ProvisioningXml(const QString& user, const QString& password, const QStr
 
 EngineHarness::EngineHarness(QString stateDirectory, std::chrono::milliseconds registrationTimeout)
     : stateDirectory_(stateDirectory.isEmpty() ? ownStateDirectory_.path() : stateDirectory) {
-    EngineOptions options;
-    options.stateDirectory = stateDirectory_;
-    options.soundsDirectory = SoundsDirectory();
+    EngineOptions options = TestEngineOptions(stateDirectory_);
     options.registrationTimeout = registrationTimeout;
     platform_ = MakeLinphonePlatform(options);
     long cookie = 0;

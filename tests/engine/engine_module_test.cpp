@@ -5,35 +5,21 @@
 
 #include "engine/engine_harness.h"
 #include "platform/engine_module.h"
-#include "platform/resource_paths.h"
+#include "support/real_services.h"
 #include "support/sipp_process.h"
 
 using rtc::RegistrationState;
-
-namespace {
-
-EngineOptions OptionsIn(const QTemporaryDir& state) {
-    EngineOptions options;
-    options.stateDirectory = state.path();
-    options.soundsDirectory = SoundsDirectory();
-    return options;
-}
-
-}  // namespace
 
 // What the dialer does as it starts: the engine's module is loaded on a thread of its own, and
 // the engine made from it when the first client is asked for is a real one.
 TEST(EngineModule, TheBuiltModuleLoadsInTheBackgroundAndItsEngineRegisters) {
     const QString module = EngineModulePath();
     ASSERT_FALSE(module.isEmpty());
-    SippOptions registrarOptions;
-    registrarOptions.scenario = SippProcess::Scenario("registrar.xml");
-    registrarOptions.keys = {{"user", "alice"}, {"password", "s3cret"}, {"expires", "600"}};
-    registrarOptions.calls = 1;
-    SippProcess registrar(registrarOptions);
+    SippProcess registrar(RegistrarOptions("alice", "s3cret", 600));
     ASSERT_TRUE(registrar.Start()) << registrar.Diagnostics();
     const QTemporaryDir state;
-    EnginePlatform platform = LoadEnginePlatformInBackground(module, OptionsIn(state));
+    EnginePlatform platform =
+        LoadEnginePlatformInBackground(module, TestEngineOptions(state.path()));
     // Before the engine is made its player plays nothing, and does not wait for the load.
     platform.sounds->Play(QStringLiteral("ring.wav"));
 
@@ -64,7 +50,8 @@ TEST(EngineModule, WithoutTheModuleNoClientIsMadeAndTheSoundsStayQuiet) {
     const QTemporaryDir state;
     for (const QString& module : {QString(), QDir(state.path()).filePath("libnorvexa-engine.so")}) {
         SCOPED_TRACE(module.toStdString());
-        EnginePlatform platform = LoadEnginePlatformInBackground(module, OptionsIn(state));
+        EnginePlatform platform =
+            LoadEnginePlatformInBackground(module, TestEngineOptions(state.path()));
         platform.sounds->Play(QStringLiteral("ring.wav"));
         std::shared_ptr<rtc::Client> client;
         EXPECT_EQ(platform.createClient(&client), rtc::kFail);

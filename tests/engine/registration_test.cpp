@@ -12,15 +12,6 @@ using rtc::RegistrationState;
 
 namespace {
 
-SippOptions Registrar(const QString& user, const QString& password, int expiresSeconds) {
-    SippOptions options;
-    options.scenario = SippProcess::Scenario("registrar.xml");
-    options.keys = {
-        {"user", user}, {"password", password}, {"expires", QString::number(expiresSeconds)}};
-    options.calls = 1;
-    return options;
-}
-
 bool HasRegistrationEvents(EngineHarness& engine, std::size_t count) {
     return WaitUntil([&] { return engine.Events().registrations.size() >= count; });
 }
@@ -32,7 +23,7 @@ TEST(EngineRegistration, DigestCredentialsRegisterAndDisablingUnregisters) {
     // a user name longer than the dialer keeps for the address still authenticates whole.
     const QString user = QString("1234567890").repeated(7);
     const QString password = "p&<w>\"o'rd";
-    SippProcess registrar(Registrar(user, password, 600));
+    SippProcess registrar(RegistrarOptions(user, password, 600));
     ASSERT_TRUE(registrar.Start()) << registrar.Diagnostics();
     EngineHarness engine;
     ASSERT_TRUE(engine.Started());
@@ -58,7 +49,7 @@ TEST(EngineRegistration, DigestCredentialsRegisterAndDisablingUnregisters) {
 }
 
 TEST(EngineRegistration, RefusedCredentialsAreRejected) {
-    SippProcess registrar(Registrar("1004", "right password", 600));
+    SippProcess registrar(RegistrarOptions("1004", "right password", 600));
     ASSERT_TRUE(registrar.Start()) << registrar.Diagnostics();
     EngineHarness engine;
     ASSERT_TRUE(engine.Started());
@@ -73,7 +64,7 @@ TEST(EngineRegistration, RefusedCredentialsAreRejected) {
 
 TEST(EngineRegistration, RefreshesStayQuietAndALostRegistrationIsReportedLoggedOff) {
     // The registrar grants two seconds at a time, accepts one refresh and refuses the next.
-    SippProcess registrar(Registrar("1004", "secret", 2));
+    SippProcess registrar(RegistrarOptions("1004", "secret", 2));
     ASSERT_TRUE(registrar.Start()) << registrar.Diagnostics();
     EngineHarness engine;
     ASSERT_TRUE(engine.Started());
@@ -152,7 +143,7 @@ TEST(EngineProvisioning, MalformedOrUnusableDocumentsAreRefused) {
 }
 
 TEST(EngineRegistration, ShutdownUnregistersAndStopsPromptly) {
-    SippProcess registrar(Registrar("1004", "secret", 600));
+    SippProcess registrar(RegistrarOptions("1004", "secret", 600));
     ASSERT_TRUE(registrar.Start()) << registrar.Diagnostics();
     EngineHarness engine;
     ASSERT_TRUE(engine.Started());

@@ -9,6 +9,7 @@
 
 #include "data/phone_book.h"
 #include "hostile/unprivileged_scope.h"
+#include "support/clicks.h"
 #include "support/data_files.h"
 #include "support/dialer_window_fixture.h"
 #include "ui/call_history_dialog.h"
@@ -85,10 +86,6 @@ class HostileCallLog : public DialerWindowFixture,
     static QListWidget& DialledList(const CallHistoryDialog& dialog) {
         return *ControlOf<QListWidget>(dialog, history_ctl::kDialledList);
     }
-    static void Close(const CallHistoryDialog& dialog) {
-        QTest::mouseClick(ControlOf<QPushButton>(dialog, history_ctl::kCloseButton),
-                          Qt::LeftButton);
-    }
 
     PlatformServices services;
 };
@@ -101,7 +98,7 @@ TEST_P(HostileCallLog, LoadsEveryLineAndSavesThemAllBack) {
         CallHistoryDialog dialog(services, CallLog::Dialled);
         dialog.show();
         EXPECT_EQ(Rows(DialledList(dialog)), GetParam().lines);
-        Close(dialog);
+        ClickControl(dialog, history_ctl::kCloseButton);
     }
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(ReadBytes(DialledPath()), SavedForm(GetParam().lines));
@@ -139,8 +136,7 @@ class HostilePhoneBook : public ::testing::TestWithParam<HostileFile> {
     static void Add(PhoneBookDialog& dialog, const QString& name, const QString& number) {
         ControlOf<QLineEdit>(dialog, phonebook_ctl::kNameBox)->setText(name);
         ControlOf<QLineEdit>(dialog, phonebook_ctl::kNumberBox)->setText(number);
-        QTest::mouseClick(ControlOf<QPushButton>(dialog, phonebook_ctl::kAddButton),
-                          Qt::LeftButton);
+        ClickControl(dialog, phonebook_ctl::kAddButton);
     }
 
     FakePlatform platform;
@@ -239,7 +235,7 @@ TEST_F(ReadOnlyFiles, APhoneBookIsListedAndAnEntryThatCannotBeStoredIsShown) {
 
     ControlOf<QLineEdit>(dialog, phonebook_ctl::kNameBox)->setText("Bob");
     ControlOf<QLineEdit>(dialog, phonebook_ctl::kNumberBox)->setText("2");
-    QTest::mouseClick(ControlOf<QPushButton>(dialog, phonebook_ctl::kAddButton), Qt::LeftButton);
+    ClickControl(dialog, phonebook_ctl::kAddButton);
 
     EXPECT_EQ(Warnings(), QStringList{"warning:The phone book could not be saved."});
     EXPECT_EQ(ReadBytes(path), "Ann--1\n");

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "platform/settings/settings_store.h"
+#include "support/clicks.h"
 #include "support/data_files.h"
 #include "support/dialer_window_fixture.h"
 #include "ui/dialog_ids.h"
@@ -34,7 +35,7 @@ QByteArray HostileSettingsFile() {
            "Kept=for another program\n";
 }
 
-// The login dialog on that file, handing over to the real main window.
+// The login dialog on that file, handing over to the real window's dialer.
 class HostileSettings : public DialerWindowFixture {
   protected:
     void SetUp() override {
@@ -65,8 +66,7 @@ TEST_F(HostileSettings, RestoreNothingUnusableAndLoseNoSettingAtTheNextSave) {
     Field(dialog, login_ctl::kUserNameField)->setText("alice");
     Field(dialog, login_ctl::kPasswordField)->setText("secret");
     save->setChecked(true);
-    QTest::mouseClick(dialog.findChild<QAbstractButton*>(QString::number(login_ctl::kLoginButton)),
-                      Qt::LeftButton);
+    ClickControl(dialog, login_ctl::kLoginButton);
 
     EXPECT_EQ(dialog.result(), ctl::kResultOk);
     EXPECT_TRUE(platform.journal.Matching("box:").isEmpty())

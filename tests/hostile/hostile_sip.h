@@ -14,7 +14,7 @@ class HostileSipTest : public RealEngineWindowTest {
     // A scenario of tests/fixtures/sipp/ ("hostile/..." for the misbehaving peers) with its media
     // on a free port of 127.0.0.1.
     static SippOptions Scenario(const QString& name);
-    // The same scenario calling the window's engine once.
+    // The same scenario calling the dialer's engine once.
     SippOptions CallerScenario(const QString& name) const;
 
     // Logs in at `registrar` with the Register command and waits for "Ready to call...", then

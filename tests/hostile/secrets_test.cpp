@@ -14,18 +14,13 @@
 #include <chrono>
 
 #include "hostile/permission_watcher.h"
-#include "platform/clock.h"
-#include "platform/http/curl_http_client.h"
-#include "platform/resource_paths.h"
-#include "platform/rtc/linphone_platform.h"
 #include "platform/settings/settings_store.h"
-#include "platform/shell/url_opener.h"
-#include "platform/ui/dialog_runner.h"
-#include "platform/ui/message_boxes.h"
+#include "support/clicks.h"
 #include "support/data_files.h"
 #include "support/loopback_http_server.h"
 #include "support/modal_driver.h"
 #include "support/qt_printers.h"
+#include "support/real_services.h"
 #include "support/sipp_process.h"
 #include "ui/control_ids.h"
 #include "ui/dialer_window.h"
@@ -95,7 +90,6 @@ class PasswordSecrecy : public ::testing::Test {
     static inline const QString kPassword = QStringLiteral("Qx7-unguessable-9vK");
 
     PasswordSecrecy() {
-        qputenv("NORVEXA_TEST_MESSAGE_LOG", MessageLogPath().toUtf8());
         // A stand-in for the desktop's browser launcher that writes down how it was started.
         const QString launcher = home.filePath("bin/xdg-open");
         WriteBytes(launcher, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" >> \"" +
@@ -104,45 +98,23 @@ class PasswordSecrecy : public ::testing::Test {
         oldPath_ = qgetenv("PATH");
         qputenv("PATH", home.filePath("bin").toUtf8() + ':' + oldPath_);
         qputenv("BROWSER", launcher.toUtf8());
-        EngineOptions options;
-        options.stateDirectory = home.filePath("engine");
-        options.soundsDirectory = SoundsDirectory();
-        options.registrationTimeout = 10s;
-        engine = MakeLinphonePlatform(options);
     }
     ~PasswordSecrecy() override {
         window.reset();
-        qunsetenv("NORVEXA_TEST_MESSAGE_LOG");
         qunsetenv("BROWSER");
         qputenv("PATH", oldPath_);
     }
 
-    QString MessageLogPath() const { return home.filePath("messages.log"); }
     QString BrowserLogPath() const { return home.filePath("browser.log"); }
 
     PlatformServices Services(const QString& registrar) {
-        PlatformServices services;
-        services.createRtcClient = engine.createClient;
-        services.messages = &messages;
-        services.dialogs = &dialogs;
-        services.settings = &settings;
-        services.sounds = engine.sounds.get();
-        services.urls = urls.get();
-        services.http = &http;
-        services.clock = &clock;
-        services.dataDirectory = home.filePath("data");
+        PlatformServices services = real.Services();
         services.provider.sipDomain = registrar;
         services.provider.accountService = accountService.Endpoint();
         services.provider.homePage = accountService.Endpoint();
         services.provider.customerPortal = accountService.Endpoint();
         services.provider.supportSite = accountService.Endpoint();
         return services;
-    }
-
-    void Click(int controlId) {
-        auto* button = window->ControlAs<QAbstractButton>(controlId);
-        ASSERT_NE(button, nullptr) << controlId;
-        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     bool WaitForStatus(const QString& text) {
@@ -165,7 +137,7 @@ class PasswordSecrecy : public ::testing::Test {
         QDirIterator files(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
-            if (path != settings.FilePath() && ReadBytes(path).contains(kPassword.toUtf8())) {
+            if (path != real.settings.FilePath() && ReadBytes(path).contains(kPassword.toUtf8())) {
                 holders.append(path);
             }
         }
@@ -174,13 +146,8 @@ class PasswordSecrecy : public ::testing::Test {
 
     QTemporaryDir home;
     LoopbackHttpServer accountService{{.body = "<credit>5.00</credit><currency>USD</currency>"}};
-    EnginePlatform engine;
-    QtMessageBoxes messages;
-    QtDialogRunner dialogs;
-    QSettingsStore settings{home.filePath("config/Tavro/SoftPhone.conf")};
-    std::unique_ptr<DesktopUrlOpener> urls = std::make_unique<DesktopUrlOpener>();
-    CurlHttpClient http{2000ms, 5000ms};
-    SystemClock clock;
+    RealServices real{home.path(),
+                      [](EngineOptions& options) { options.registrationTimeout = 10s; }};
     ModalDriver driver;
     std::unique_ptr<DialerWindow> window;
 
@@ -215,19 +182,13 @@ class ConsoleCapture {
 };
 
 TEST_F(PasswordSecrecy, NeverAppearsInTheConsoleTheMessagesTheFilesOrACommandLine) {
-    SippOptions registrarOptions;
-    registrarOptions.scenario = SippProcess::Scenario("registrar.xml");
-    registrarOptions.keys = {{"user", "alice"}, {"password", kPassword}, {"expires", "600"}};
-    registrarOptions.calls = 1;
-    SippProcess registrar(registrarOptions);
+    SippProcess registrar(RegistrarOptions("alice", kPassword, 600));
     ASSERT_TRUE(registrar.Start()) << registrar.Diagnostics();
     driver.On("LoginDialog", [](QDialog& login) {
         login.findChild<QLineEdit*>(QString::number(login_ctl::kUserNameField))->setText("alice");
         login.findChild<QLineEdit*>(QString::number(login_ctl::kPasswordField))->setText(kPassword);
         login.findChild<QCheckBox*>(QString::number(login_ctl::kSaveBox))->setChecked(true);
-        QTest::mouseClick(
-            login.findChild<QAbstractButton*>(QString::number(login_ctl::kLoginButton)),
-            Qt::LeftButton);
+        ClickControl(login, login_ctl::kLoginButton);
     });
     const QString consolePath = home.filePath("console.log");
     {
@@ -236,18 +197,20 @@ TEST_F(PasswordSecrecy, NeverAppearsInTheConsoleTheMessagesTheFilesOrACommandLin
         window->show();
         ASSERT_TRUE(window->OnInitDialog());
         if (driver.Handled("LoginDialog") == 0) {
-            Click(ctl::kLoginButton);  // without a sound card the login is not shown at start
+            ClickControl(
+                *window,
+                ctl::kLoginButton);  // without a sound card the login is not shown at start
         }
         ASSERT_TRUE(WaitForStatus("Ready to call...")) << registrar.Diagnostics();
         window->OnCallHistoryCommand();
-        Click(ctl::kLogoffButton);
+        ClickControl(*window, ctl::kLogoffButton);
         EXPECT_TRUE(WaitForStatus("Logged off...")) << registrar.Diagnostics();
         window.reset();
     }
 
     const QByteArray secret = kPassword.toUtf8();
     EXPECT_FALSE(ReadBytes(consolePath).contains(secret)) << ReadBytes(consolePath).toStdString();
-    EXPECT_FALSE(ReadBytes(MessageLogPath()).contains(secret));
+    EXPECT_FALSE(ReadBytes(real.MessageLogPath()).contains(secret));
     // The browser is started with a page of the dialer's (the launcher's command line under a
     // desktop; the toolkit's complaint on a platform without a browser, as here).
     const QByteArray launched = ReadBytes(BrowserLogPath()) + ReadBytes(consolePath);
@@ -257,14 +220,14 @@ TEST_F(PasswordSecrecy, NeverAppearsInTheConsoleTheMessagesTheFilesOrACommandLin
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(ModeOf(pages.first()), 0600);
     EXPECT_TRUE(ReadBytes(pages.first()).contains(QUrl::toPercentEncoding(kPassword)));
-    urls.reset();
+    real.urls.reset();
     EXPECT_TRUE(ForwardingPages().isEmpty()) << "the page outlived the dialer";
     EXPECT_TRUE(FilesHoldingThePassword().isEmpty())
         << FilesHoldingThePassword().join('\n').toStdString();
     // Asked to remember it, the dialer keeps the password in the saved login only, closed to
     // others.
-    EXPECT_TRUE(ReadBytes(settings.FilePath()).contains(secret));
-    EXPECT_EQ(ModeOf(settings.FilePath()), 0600);
+    EXPECT_TRUE(ReadBytes(real.settings.FilePath()).contains(secret));
+    EXPECT_EQ(ModeOf(real.settings.FilePath()), 0600);
 }
 
 }  // namespace

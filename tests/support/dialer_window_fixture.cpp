@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include "support/clicks.h"
 #include "ui/call_history_dialog.h"
 
 DialerWindow& DialerWindowFixture::Window() {
@@ -19,9 +20,7 @@ DialerWindow& DialerWindowFixture::StartedWindow() {
 }
 
 void DialerWindowFixture::Click(int controlId) {
-    auto* button = Window().ControlAs<QAbstractButton>(controlId);
-    ASSERT_NE(button, nullptr) << "no button " << controlId;
-    QTest::mouseClick(button, Qt::LeftButton);
+    ClickControl(Window(), controlId);
 }
 
 void DialerWindowFixture::Deliver(rtc::EventType type, rtc::EventPtr event) {

@@ -4,8 +4,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "platform/resource_paths.h"
 #include "platform/rtc/linphone_client.h"
+#include "support/clicks.h"
+#include "support/real_services.h"
 
 using namespace std::chrono_literals;
 
@@ -13,9 +14,7 @@ namespace {
 
 EnginePlatform MakeEngine(const QString& stateDirectory,
                           const std::function<void(EngineOptions&)>& adjust) {
-    EngineOptions options;
-    options.stateDirectory = stateDirectory;
-    options.soundsDirectory = SoundsDirectory();
+    EngineOptions options = TestEngineOptions(stateDirectory);
     options.registrationTimeout = 10s;
     if (adjust) {
         adjust(options);
@@ -53,9 +52,7 @@ void RealEngineWindowTest::StartWindow(const QString& user, const QString& passw
 }
 
 void RealEngineWindowTest::Click(int controlId) {
-    auto* button = window->ControlAs<QAbstractButton>(controlId);
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
+    ClickControl(*window, controlId);
 }
 
 int RealEngineWindowTest::EngineSipPort() const {

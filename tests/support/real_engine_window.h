@@ -25,12 +25,12 @@ class RealEngineWindowTest : public ::testing::Test {
     // The same on an engine whose options `adjust` changes (shorter timers, say).
     explicit RealEngineWindowTest(const std::function<void(EngineOptions&)>& adjust);
 
-    // Builds the window, starts it up and hands it the credentials for `registrar`, as the login
-    // does.
+    // Builds the window, starts it up and hands its dialer the credentials for `registrar`, as
+    // the login does.
     void StartWindow(const QString& user, const QString& password, const QString& registrar);
     void Click(int controlId);
     QString Text(int controlId) { return window->Text(controlId); }
-    // The UDP port the window's engine listens on for SIP.
+    // The UDP port the dialer's engine listens on for SIP.
     int EngineSipPort() const;
     // The seconds the duration line shows; -1 while it shows none.
     int ShownDurationSeconds();
@@ -43,6 +43,6 @@ class RealEngineWindowTest : public ::testing::Test {
     EnginePlatform engine;
     CurlHttpClient http;
     std::unique_ptr<DialerWindow> window;
-    // The engine the window created, for as long as the window keeps it.
+    // The engine the dialer created, for as long as the dialer keeps it.
     std::weak_ptr<rtc::Client> engineClient;
 };

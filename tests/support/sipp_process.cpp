@@ -57,6 +57,16 @@ SippProcess::~SippProcess() {
     Stop();
 }
 
+SippOptions RegistrarOptions(const QString& user, const QString& password, int expiresSeconds) {
+    SippOptions options;
+    options.scenario = SippProcess::Scenario(QStringLiteral("registrar.xml"));
+    options.keys = {{QStringLiteral("user"), user},
+                    {QStringLiteral("password"), password},
+                    {QStringLiteral("expires"), QString::number(expiresSeconds)}};
+    options.calls = 1;
+    return options;
+}
+
 QString SippProcess::Scenario(const QString& name) {
     return QStringLiteral(NORVEXA_TEST_FIXTURES) + "/sipp/" + name;
 }

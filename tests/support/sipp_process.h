@@ -21,6 +21,10 @@ struct SippOptions {
     std::chrono::seconds bound{90};       // SIPp is killed when it runs longer than this
 };
 
+// One run of the registrar scenario: it asks `user` for `password` by digest and grants
+// `expiresSeconds` at a time (registrar.xml tells how it answers refreshes).
+SippOptions RegistrarOptions(const QString& user, const QString& password, int expiresSeconds);
+
 // One SIPp run for a test, on a free UDP port of 127.0.0.1. Bounded with `timeout` and ended
 // by its process id when the test is done with it (or when this object goes away).
 class SippProcess {

@@ -86,8 +86,8 @@ TEST_F(AudioControlsTest, AClickWithoutMovementSetsTheUnchangedVolumeOnceOnRelea
     EXPECT_EQ(VolumesSet().size(), 1);
 }
 
-// The window sets the volume from its posted events: never while the slider is still handling
-// the press, the release or the key that moved it.
+// The window hands the dialer a slider's volume through queued signals: never while the slider
+// is still handling the press, the release or the key that moved it.
 TEST_F(AudioControlsTest, TheVolumeIsSetOnlyOnceTheSliderIsDoneWithTheMouseOrKey) {
     platform.rtc->microphoneVolume = kMicStartVolume;
     StartedWindow();

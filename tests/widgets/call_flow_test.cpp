@@ -43,7 +43,7 @@ TEST_F(CallFlowTest, AnOutgoingCallRingsConnectsCountsAndEnds) {
     EXPECT_EQ(platform.journal.Matching("rtc."),
               QStringList({"rtc.CreateSession(PcToPc,,last,0)",
                            "rtc.session1.AddParticipant(sip:5551234@sip.example.net,)"}));
-    // The dialled record is written before the session exists.
+    // The number's tones play out before the session is made.
     EXPECT_LT(platform.journal.IndexOf("sleep:100"),
               platform.journal.IndexOf("rtc.CreateSession(PcToPc,,last,0)"));
     EXPECT_EQ(Log(CallLog::Dialled), QStringList{"5551234"});

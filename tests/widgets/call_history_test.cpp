@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/clicks.h"
 #include "support/data_files.h"
 #include "support/dialer_window_fixture.h"
 #include "ui/call_history_dialog.h"
@@ -76,9 +77,6 @@ class CallHistoryTest : public DialerWindowFixture {
         }
         return entries;
     }
-    static void Click(const QWidget& dialog, int buttonId) {
-        QTest::mouseClick(ControlOf<QPushButton>(dialog, buttonId), Qt::LeftButton);
-    }
     static void DoubleClick(const QWidget& dialog, CallLog log, int row) {
         QListWidget* list = List(dialog, log);
         const QRect place = list->visualItemRect(list->item(row));
@@ -114,7 +112,7 @@ TEST_F(CallHistoryTest, TheWindowOpensItOnTheTabTheLastCallsCallFor) {
     EXPECT_EQ(HistoryOpensOn(), CallLog::Dialled) << "a second opening, no new call";
 
     const auto answered = IncomingFrom("sip:556@host");
-    DialerWindowFixture::Click(ctl::kPickupButton);
+    Click(ctl::kPickupButton);
     Deliver(rtc::EventType::SessionStateChange,
             std::make_shared<FakeSessionEvent>(rtc::SessionState::Answering, answered));
     Deliver(rtc::EventType::SessionStateChange,
@@ -146,7 +144,7 @@ TEST_F(CallHistoryTest, ClearThenEscapeKeepsTheFilesAndTheFlashing) {
         QTimer::singleShot(0, [] {
             QWidget* shown = QApplication::activeModalWidget();
             List(*shown, CallLog::Dialled)->selectAll();
-            Click(*shown, history_ctl::kClearButton);
+            ClickControl(*shown, history_ctl::kClearButton);
             EXPECT_EQ(List(*shown, CallLog::Dialled)->count(), 0);
             QTest::keyClick(shown, Qt::Key_Escape);
         });
@@ -163,8 +161,8 @@ TEST_F(CallHistoryTest, CloseStopsTheFlashingAndRewritesAllThreeLogsTrimmed) {
     OpenFromTheFlashingWindow([](CallHistoryDialog& dialog) {
         dialog.show();
         List(dialog, CallLog::Dialled)->item(0)->setSelected(true);
-        Click(dialog, history_ctl::kClearButton);
-        Click(dialog, history_ctl::kCloseButton);
+        ClickControl(dialog, history_ctl::kClearButton);
+        ClickControl(dialog, history_ctl::kCloseButton);
         EXPECT_EQ(dialog.result(), ctl::kResultOk);
         EXPECT_EQ(dialog.Number(), "");
         return dialog.result();
@@ -186,7 +184,7 @@ TEST_F(CallHistoryTest, DoubleClickSavesOnlyThatListAndHandsBackTheNumber) {
         WriteBytes(LogPath(CallLog::Missed), kMissed);
         auto dialog = Open();
         List(*dialog, CallLog::Dialled)->selectAll();
-        Click(*dialog, history_ctl::kClearButton);  // on the Dialled tab: not saved here
+        ClickControl(*dialog, history_ctl::kClearButton);  // on the Dialled tab: not saved here
         dialog->ShowLog(CallLog::Missed);
         DoubleClick(*dialog, CallLog::Missed, c.row);
 
@@ -204,7 +202,7 @@ TEST_F(CallHistoryTest, AnUnreadableLogIsReportedAndNeverSavedOver) {
     auto dialog = Open();
     EXPECT_TRUE(platform.journal.Contains(
         "warning:The call log Recieved.bin could not be read; it is left as it is."));
-    Click(*dialog, history_ctl::kCloseButton);
+    ClickControl(*dialog, history_ctl::kCloseButton);
 
     EXPECT_TRUE(QFileInfo(LogPath(CallLog::Received)).isDir());
     EXPECT_EQ(LogFile(CallLog::Dialled), "555  09:05:07  3/4/2009\n777  10:00:00  3/4/2009\n");
@@ -216,7 +214,7 @@ TEST_F(CallHistoryTest, LogsThatCannotBeSavedAreReported) {
     WriteBytes(fileInPlaceOfFolder, "x");
     services.dataDirectory = fileInPlaceOfFolder;
     auto dialog = Open();
-    Click(*dialog, history_ctl::kCloseButton);
+    ClickControl(*dialog, history_ctl::kCloseButton);
 
     EXPECT_EQ(dialog->result(), ctl::kResultOk);
     EXPECT_EQ(platform.journal.Matching("warning:"),

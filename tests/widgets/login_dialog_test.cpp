@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "data/saved_login.h"
+#include "support/clicks.h"
 #include "support/data_files.h"
 #include "support/dialer_window_fixture.h"
 #include "ui/dialog_ids.h"
@@ -18,7 +19,7 @@ namespace {
 
 const QStringList kCredentialValues{"UserName", "Password1", "SIPIP", "AccNumber", "AccPasword"};
 
-// The login dialog on a real settings file, handing over to the real main window.
+// The login dialog on a real settings file, handing over to the real window's dialer.
 class LoginDialogTest : public DialerWindowFixture {
   protected:
     void SetUp() override {
@@ -45,12 +46,8 @@ class LoginDialogTest : public DialerWindowFixture {
         SaveBox(dialog)->setChecked(save);
     }
 
-    // What the login hands the main window.
+    // What the login hands the dialer.
     Credentials& HandedOver() { return TheDialer().credentials(); }
-
-    static void ClickLogin(LoginDialog& dialog) {
-        QTest::mouseClick(ControlOf<QPushButton>(dialog, login_ctl::kLoginButton), Qt::LeftButton);
-    }
 
     QTemporaryDir settingsDir;
     QSettingsStore store{settingsDir.filePath("Tavro/SoftPhone.conf")};
@@ -74,7 +71,7 @@ TEST_F(LoginDialogTest, SavedLoginIsStoredPrivatelyHandedOverAndRestoredNextTime
     Field(*dialog, login_ctl::kSipDomainField)->setText("typed.example.org");
     Field(*dialog, login_ctl::kAccountNumberField)->setText(" 1001 ");
     Field(*dialog, login_ctl::kAccountPasswordField)->setText("pin");
-    ClickLogin(*dialog);
+    ClickControl(*dialog, login_ctl::kLoginButton);
 
     EXPECT_EQ(dialog->result(), ctl::kResultOk);
     EXPECT_FALSE(dialog->isVisible());
@@ -120,7 +117,7 @@ TEST_F(LoginDialogTest, LoginWithoutSaveForgetsWhatWasSaved) {
     auto dialog = Open();
     EXPECT_EQ(Field(*dialog, login_ctl::kUserNameField)->text(), "old");
     Fill(*dialog, "bob", "pw", false);
-    ClickLogin(*dialog);
+    ClickControl(*dialog, login_ctl::kLoginButton);
 
     EXPECT_EQ(dialog->result(), ctl::kResultOk);
     for (const QString& name : kCredentialValues) {
@@ -155,7 +152,7 @@ TEST_F(LoginDialogTest, BlankUserNameOrPasswordIsRefusedAndKeepsTheDialogOpen) {
         platform.journal.Clear();
         auto dialog = Open();
         Fill(*dialog, c.user, c.password, true);
-        ClickLogin(*dialog);
+        ClickControl(*dialog, login_ctl::kLoginButton);
 
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(platform.journal.Entries(),
@@ -207,7 +204,7 @@ TEST_F(LoginDialogTest, LoginCompletesButTellsTheUserWhenNothingCouldBeSaved) {
     platform.settings.writable = false;
     auto dialog = Open();
     Fill(*dialog, "frank", "pw", true);
-    ClickLogin(*dialog);
+    ClickControl(*dialog, login_ctl::kLoginButton);
 
     EXPECT_EQ(dialog->result(), ctl::kResultOk);
     EXPECT_EQ(HandedOver().password, "pw");

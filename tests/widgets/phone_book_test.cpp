@@ -11,6 +11,7 @@
 
 #include "data/phone_book.h"
 #include "fakes/fake_services.h"
+#include "support/clicks.h"
 #include "support/data_files.h"
 #include "support/qt_printers.h"
 #include "ui/control_ids.h"
@@ -63,9 +64,6 @@ class PhoneBookTest : public ::testing::Test {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(found.first()).center());
     }
-    static void Click(PhoneBookDialog& dialog, int buttonId) {
-        QTest::mouseClick(ControlOf<QPushButton>(dialog, buttonId), Qt::LeftButton);
-    }
 
     FakePlatform platform;
     PlatformServices services;
@@ -81,7 +79,7 @@ TEST_F(PhoneBookTest, AnAddedEntryIsStoredTrimmedAndPickedBackIntoTheBoxes) {
     {
         auto dialog = Open();
         Type(*dialog, "  Bob ", " 123  ");
-        Click(*dialog, phonebook_ctl::kAddButton);
+        ClickControl(*dialog, phonebook_ctl::kAddButton);
         EXPECT_EQ(Rows(*dialog), (QStringList{kNewItemRow, "Bob--123"}));
         EXPECT_EQ(NameBox(*dialog)->text(), "");
         EXPECT_EQ(NumberBox(*dialog)->text(), "");
@@ -114,7 +112,7 @@ TEST_F(PhoneBookTest, ABlankOrUnsplittableEntryIsRefusedWithAMessage) {
         platform.journal.Clear();
         auto dialog = Open();
         Type(*dialog, c.name, c.number);
-        Click(*dialog, phonebook_ctl::kAddButton);
+        ClickControl(*dialog, phonebook_ctl::kAddButton);
         EXPECT_EQ(platform.journal.Entries(), QStringList{c.message});
         EXPECT_EQ(Rows(*dialog), QStringList{kNewItemRow});
         EXPECT_EQ(NameBox(*dialog)->text(), c.name);
@@ -127,7 +125,7 @@ TEST_F(PhoneBookTest, AddWithAnEntryPickedAddsNothing) {
     auto dialog = Open();
     Pick(*dialog, "Bob--123");
     NumberBox(*dialog)->setText("456");
-    Click(*dialog, phonebook_ctl::kAddButton);
+    ClickControl(*dialog, phonebook_ctl::kAddButton);
     EXPECT_EQ(Rows(*dialog), (QStringList{kNewItemRow, "Bob--123"}));
     EXPECT_EQ(File(), "Bob--123\n");
 }
@@ -137,7 +135,7 @@ TEST_F(PhoneBookTest, EditReplacesThePickedEntryInSortedPlace) {
     auto dialog = Open();
     Pick(*dialog, "Bob--123");
     Type(*dialog, " dave ", "456 ");
-    Click(*dialog, phonebook_ctl::kEditButton);
+    ClickControl(*dialog, phonebook_ctl::kEditButton);
 
     EXPECT_EQ(Rows(*dialog), (QStringList{kNewItemRow, "Carol--5", "dave--456"}));
     EXPECT_EQ(File(), "Carol--5\ndave--456\n");
@@ -145,7 +143,7 @@ TEST_F(PhoneBookTest, EditReplacesThePickedEntryInSortedPlace) {
     EXPECT_EQ(List(*dialog)->currentRow(), 0);
     // Nothing is picked any more: a second Edit changes nothing.
     Type(*dialog, "Eve", "7");
-    Click(*dialog, phonebook_ctl::kEditButton);
+    ClickControl(*dialog, phonebook_ctl::kEditButton);
     EXPECT_EQ(File(), "Carol--5\ndave--456\n");
 }
 
@@ -153,13 +151,13 @@ TEST_F(PhoneBookTest, DeleteRemovesThePickedEntry) {
     SetFile("Bob--123\nCarol--5\n");
     auto dialog = Open();
     Pick(*dialog, "Carol--5");
-    Click(*dialog, phonebook_ctl::kDeleteButton);
+    ClickControl(*dialog, phonebook_ctl::kDeleteButton);
 
     EXPECT_EQ(Rows(*dialog), (QStringList{kNewItemRow, "Bob--123"}));
     EXPECT_EQ(File(), "Bob--123\n");
     EXPECT_EQ(NameBox(*dialog)->text(), "");
     EXPECT_EQ(NumberBox(*dialog)->text(), "");
-    Click(*dialog, phonebook_ctl::kDeleteButton);  // nothing picked: nothing removed
+    ClickControl(*dialog, phonebook_ctl::kDeleteButton);  // nothing picked: nothing removed
     EXPECT_EQ(File(), "Bob--123\n");
 }
 
@@ -175,7 +173,7 @@ TEST_F(PhoneBookTest, RowsOfAHandEditedFileSplitAtTheFirstSeparator) {
     Pick(*dialog, "No separator here");
     EXPECT_EQ(NameBox(*dialog)->text(), "No separator here");
     EXPECT_EQ(NumberBox(*dialog)->text(), "");
-    Click(*dialog, phonebook_ctl::kAddButton);  // only saves
+    ClickControl(*dialog, phonebook_ctl::kAddButton);  // only saves
     EXPECT_EQ(File(), "Ann--12--34\nBob--123\nNo separator here\n");
 }
 
@@ -185,7 +183,7 @@ TEST_F(PhoneBookTest, ListsAndStoresEntriesWithoutRegardToCase) {
     EXPECT_EQ(Rows(*dialog),
               (QStringList{kNewItemRow, "ALAN--4", "Alice--2", "bob--1", "carol--3"}));
     Type(*dialog, "ben", "5");
-    Click(*dialog, phonebook_ctl::kAddButton);
+    ClickControl(*dialog, phonebook_ctl::kAddButton);
     EXPECT_EQ(File(), "ALAN--4\nAlice--2\nben--5\nbob--1\ncarol--3\n");
 }
 
@@ -195,14 +193,14 @@ TEST_F(PhoneBookTest, CallHandsBackTheNumberInTheBoxOfThePickedEntry) {
     QTimer::singleShot(0, [] {
         auto& shown = *qobject_cast<PhoneBookDialog*>(QApplication::activeModalWidget());
         Type(shown, "", "555");
-        Click(shown, phonebook_ctl::kCallButton);  // nothing picked
+        ClickControl(shown, phonebook_ctl::kCallButton);  // nothing picked
         EXPECT_TRUE(shown.isVisible());
         Pick(shown, "Bob--123");
         NumberBox(shown)->clear();
-        Click(shown, phonebook_ctl::kCallButton);  // an empty number box
+        ClickControl(shown, phonebook_ctl::kCallButton);  // an empty number box
         EXPECT_TRUE(shown.isVisible());
         QTest::keyClicks(NumberBox(shown), " 999");
-        Click(shown, phonebook_ctl::kCallButton);
+        ClickControl(shown, phonebook_ctl::kCallButton);
     });
     EXPECT_EQ(dialog.exec(), ctl::kResultOk);
     EXPECT_EQ(dialog.Number(), " 999");
@@ -232,7 +230,7 @@ TEST_F(PhoneBookTest, AnEntryThatCannotBeStoredIsReported) {
     services.dataDirectory = fileInPlaceOfFolder;
     auto dialog = Open();
     Type(*dialog, "Bob", "123");
-    Click(*dialog, phonebook_ctl::kAddButton);
+    ClickControl(*dialog, phonebook_ctl::kAddButton);
     EXPECT_EQ(platform.journal.Entries(),
               QStringList{"warning:The phone book could not be saved."});
 }
@@ -244,7 +242,7 @@ TEST_F(PhoneBookTest, AnUnreadablePhoneBookIsReportedAndNeverSavedOver) {
               QStringList{"warning:The phone book could not be read. Changes made now cannot be "
                           "saved."});
     Type(*dialog, "Bob", "123");
-    Click(*dialog, phonebook_ctl::kAddButton);
+    ClickControl(*dialog, phonebook_ctl::kAddButton);
     EXPECT_TRUE(QFileInfo(PhoneBookPath(services.dataDirectory)).isDir());
 }
 

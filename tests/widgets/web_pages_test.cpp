@@ -18,7 +18,7 @@ class WebPagesTest : public DialerWindowFixture {
     }
 };
 
-// The pages open with the edits' texts of the moment of the click, also before registering.
+// The pages open with the credentials of the moment of the click, also before registering.
 TEST_F(WebPagesTest, EachPageOpensInTheBrowserWithTheCredentialsOfTheMoment) {
     StartedWindow();
     const struct {
