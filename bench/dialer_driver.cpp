@@ -31,7 +31,7 @@ DialerDriver::DialerDriver(DialerWindow& window, LoggingInDialogs& dialogs, Paus
       clock_(clock),
       input_(STDIN_FILENO, QSocketNotifier::Read) {
     window_.installEventFilter(this);
-    connect(&window_, &DialerWindow::initialised, this, &DialerDriver::OnInitialised);
+    connect(&window_, &DialerWindow::initialised, this, &DialerDriver::ReportInitialised);
     connect(&input_, &QSocketNotifier::activated, this, &DialerDriver::ReadCommands);
 }
 
@@ -43,7 +43,7 @@ bool DialerDriver::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void DialerDriver::OnInitialised() {
+void DialerDriver::ReportInitialised() {
     Report(dialer_report::kInitialised, WallMicros());
     // Without a sound card the start-up does not ask for the login: the user presses LOGIN.
     if (dialogs_.LoginsAnswered() == 0) {
@@ -57,7 +57,7 @@ void DialerDriver::ReadCommands() {
     if (count <= 0) {
         // The benchmark went away: end as the close button does.
         input_.setEnabled(false);
-        window_.OnClose();
+        window_.closeWindow();
         return;
     }
     unread_.append(buffer, count);
@@ -79,7 +79,7 @@ void DialerDriver::Execute(const QByteArray& line) {
     } else if (line == "hangup") {
         HangUp();
     } else if (line == "quit") {
-        window_.OnClose();
+        window_.closeWindow();
     }
 }
 

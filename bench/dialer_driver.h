@@ -21,7 +21,7 @@ class DialerDriver : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void OnInitialised();
+    void ReportInitialised();
     void ReadCommands();
     void Execute(const QByteArray& line);
     void Dial(const QString& number);

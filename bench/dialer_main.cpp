@@ -49,6 +49,6 @@ int main(int argc, char** argv) {
 
     DialerWindow window(services);
     DialerDriver driver(window, dialogs, clock);
-    window.DoModal();
+    window.run();
     return 0;
 }

@@ -23,13 +23,13 @@ void ReadAndClosedBoxes::ShowEngineError(const QString& text) {
 
 int LoggingInDialogs::Run(QDialog& dialog) {
     if (qstrcmp(dialog.metaObject()->className(), "LoginDialog") != 0) {
-        return 0;
+        return QDialog::Rejected;
     }
-    auto* user = dialog.findChild<QLineEdit*>(QString::number(login_ctl::kUserNameField));
-    auto* password = dialog.findChild<QLineEdit*>(QString::number(login_ctl::kPasswordField));
-    auto* login = dialog.findChild<QAbstractButton*>(QString::number(login_ctl::kLoginButton));
+    auto* user = dialog.findChild<QLineEdit*>(QLatin1StringView(login_ctl::kUserNameField));
+    auto* password = dialog.findChild<QLineEdit*>(QLatin1StringView(login_ctl::kPasswordField));
+    auto* login = dialog.findChild<QAbstractButton*>(QLatin1StringView(login_ctl::kLoginButton));
     if (!user || !password || !login) {
-        return 0;
+        return QDialog::Rejected;
     }
     dialog.show();
     user->setText(user_);

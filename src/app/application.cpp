@@ -25,6 +25,6 @@ int Application::Run(int argc, char** argv) {
 
     RealPlatform platform;
     DialerWindow dialog(platform.Services());
-    dialog.DoModal();
+    dialog.run();
     return 0;
 }

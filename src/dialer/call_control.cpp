@@ -15,7 +15,7 @@ constexpr int kPreviewSlotMs = 100;
 
 CallControl::CallControl(DialerContext context) : context_(context) {}
 
-void CallControl::OnPickup() {
+void CallControl::Pickup() {
     DialerState& state = context_.state;
     if (state.callPhase == CallPhase::Connected) {
         return;
@@ -100,15 +100,15 @@ std::optional<QString> CallControl::InviteCallee(const QString& dialString) {
     return std::nullopt;
 }
 
-void CallControl::OnRedial() {
+void CallControl::Redial() {
     if (context_.state.lastDialled.isEmpty()) {
         return;
     }
     context_.view.SetNumber(context_.state.lastDialled);
-    OnPickup();
+    Pickup();
 }
 
-void CallControl::OnHangup() {
+void CallControl::HangUp() {
     DialerState& state = context_.state;
     context_.services.sounds->Play(QStringLiteral("Dtmf-1.wav"));
     if (ConnectedOrCallingOut(state.callPhase) && state.currentSession) {

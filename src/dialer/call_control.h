@@ -13,10 +13,10 @@ class CallControl {
     explicit CallControl(DialerContext context);
 
     // Does nothing while connected, answers a waiting call, or places a call to the number box.
-    void OnPickup();
-    void OnRedial();
+    void Pickup();
+    void Redial();
     // Ends a ringing or connected call, or refuses the waiting one with busy.
-    void OnHangup();
+    void HangUp();
 
     // Plays the digit tones of `text`, one slot every 100 ms.
     void PlayDialPreview(const QString& text);

@@ -86,7 +86,7 @@ CallLog Dialer::takeOpeningHistoryTab() {
 }
 
 void Dialer::logIn() {
-    registration_->OnRegister();
+    registration_->Register();
 }
 
 void Dialer::logOff() {
@@ -100,31 +100,31 @@ void Dialer::logOffAndShowLogin() {
 }
 
 void Dialer::pickup() {
-    calls_->OnPickup();
+    calls_->Pickup();
 }
 
 void Dialer::redial() {
-    calls_->OnRedial();
+    calls_->Redial();
 }
 
 void Dialer::hangUp() {
-    calls_->OnHangup();
+    calls_->HangUp();
 }
 
 void Dialer::pressKey(QChar key) {
-    keypad_->OnKeypadButton(key);
+    keypad_->PressButton(key);
 }
 
 bool Dialer::pressKeyboardKey(int qtKey, Qt::KeyboardModifiers modifiers, bool onWindowItself) {
-    return keypad_->OnDialerKey(qtKey, modifiers, onWindowItself);
+    return keypad_->PressKeyboardKey(qtKey, modifiers, onWindowItself);
 }
 
 void Dialer::back() {
-    keypad_->OnBack();
+    keypad_->Back();
 }
 
 void Dialer::clearField() {
-    keypad_->OnClearField();
+    keypad_->ClearField();
 }
 
 void Dialer::selectField(FocusedField field) {
@@ -185,7 +185,7 @@ void Dialer::HandleEngineEvent(QEvent* event) {
     const auto* message = static_cast<RtcEventMessage*>(event);
     RtcEventHandlers handlers;
     handlers.registration = [this](rtc::RegistrationEvent& registration) {
-        registration_->OnRegistrationStateChange(registration);
+        registration_->HandleRegistrationStateChange(registration);
     };
     handlers.session = [this](rtc::SessionEvent& session) {
         sessions_->HandleSessionStateChange(session);

@@ -24,7 +24,7 @@ void Keypad::SendAndPlay(const KeypadKey& key) {
     context_.services.sounds->Play(key.soundFile);
 }
 
-void Keypad::OnKeypadButton(QChar keyText) {
+void Keypad::PressButton(QChar keyText) {
     const KeypadKey* key = KeypadKeyForText(keyText);
     if (!key) {
         return;
@@ -57,7 +57,7 @@ void Keypad::ApplyKey(QChar keyText) {
     view.SetFieldText(field, text + keyText);
 }
 
-bool Keypad::OnDialerKey(int qtKey, Qt::KeyboardModifiers modifiers, bool onWindowItself) {
+bool Keypad::PressKeyboardKey(int qtKey, Qt::KeyboardModifiers modifiers, bool onWindowItself) {
     if (const KeypadKey* key = KeypadKeyForKeyboard(qtKey, modifiers)) {
         context_.view.FocusNumber();
         SendAndPlay(*key);
@@ -76,7 +76,7 @@ bool Keypad::OnDialerKey(int qtKey, Qt::KeyboardModifiers modifiers, bool onWind
     return true;
 }
 
-void Keypad::OnBack() {
+void Keypad::Back() {
     const FocusedField field = context_.state.focusedField;
     if (!BackServes(field)) {
         return;
@@ -94,7 +94,7 @@ void Keypad::OnBack() {
     }
 }
 
-void Keypad::OnClearField() {
+void Keypad::ClearField() {
     const FocusedField field = context_.state.focusedField;
     context_.view.SetFieldText(field, QString());
     context_.view.FocusField(field);

@@ -14,14 +14,14 @@ class Keypad {
     explicit Keypad(DialerContext context);
 
     // A keypad button was pressed: `keyText` is "0".."9", "*" or "#".
-    void OnKeypadButton(QChar keyText);
+    void PressButton(QChar keyText);
     // Appends one key to the focused field (or, during a call, to the number and the far end).
     void ApplyKey(QChar keyText);
     // A key press anywhere in the window, before the focused control sees it; true when the press
     // was Enter, which places or answers a call and goes no further.
-    bool OnDialerKey(int qtKey, Qt::KeyboardModifiers modifiers, bool onWindowItself);
-    void OnBack();
-    void OnClearField();
+    bool PressKeyboardKey(int qtKey, Qt::KeyboardModifiers modifiers, bool onWindowItself);
+    void Back();
+    void ClearField();
 
   private:
     bool InCall() const;

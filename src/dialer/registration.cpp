@@ -14,7 +14,7 @@ constexpr int kDomainMaxChars = 128;
 
 Registration::Registration(DialerContext context) : context_(context) {}
 
-void Registration::OnRegister() {
+void Registration::Register() {
     LogOffIfRegistered();
     const Credentials login = context_.state.credentials;
     if (!CredentialsAcceptable(login.userName, login.password, login.sipDomain)) {
@@ -107,7 +107,7 @@ void Registration::LogOffIfRegistered() {
     }
 }
 
-void Registration::OnRegistrationStateChange(rtc::RegistrationEvent& event) {
+void Registration::HandleRegistrationStateChange(rtc::RegistrationEvent& event) {
     DialerView& view = context_.view;
     DialerState& state = context_.state;
     view.RevealStatus();

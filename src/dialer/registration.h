@@ -11,7 +11,7 @@ class Registration {
 
     // Checks the credentials the login handed over, then provisions and
     // enables a new profile (logging off first when registered).
-    void OnRegister();
+    void Register();
     rtc::HResult ProvisionAndEnable(const QString& domain, const QString& userName,
                                     const QString& password);
     // Ends any call and disables the current profile.
@@ -19,7 +19,7 @@ class Registration {
     // Re-enables the credential fields and logs off, when registered.
     void LogOffIfRegistered();
 
-    void OnRegistrationStateChange(rtc::RegistrationEvent& event);
+    void HandleRegistrationStateChange(rtc::RegistrationEvent& event);
 
   private:
     bool CredentialsAcceptable(const QString& userName, const QString& password,

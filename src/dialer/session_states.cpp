@@ -18,25 +18,25 @@ void SessionStates::HandleSessionStateChange(rtc::SessionEvent& event) {
     }
     switch (sessionState) {
         case rtc::SessionState::Idle:
-            OnIdle();
+            EnterIdle();
             break;
         case rtc::SessionState::Incoming:
-            OnIncoming();
+            EnterIncoming();
             break;
         case rtc::SessionState::Answering:
-            OnAnswering();
+            EnterAnswering();
             break;
         case rtc::SessionState::InProgress:
-            OnInProgress();
+            EnterInProgress();
             break;
         case rtc::SessionState::Connected:
-            OnConnected();
+            EnterConnected();
             break;
         case rtc::SessionState::Disconnected:
             // Another session ending while this call goes on (a second caller giving up, say)
             // must not show this call as ended: the window would lose its hold on it.
             if (!BelongsToAnotherCallDuringThisOne(event)) {
-                OnDisconnected();
+                EnterDisconnected();
             }
             break;
         default:
@@ -67,13 +67,13 @@ bool SessionStates::BelongsToAnotherCallDuringThisOne(rtc::SessionEvent& event) 
            session != state.currentSession;
 }
 
-void SessionStates::OnIdle() {
+void SessionStates::EnterIdle() {
     context_.view.EnableAccountPage(true);
     context_.view.EnableRedial(true);
     context_.view.ShowCallStatus(QStringLiteral("Idle..."));
 }
 
-void SessionStates::OnIncoming() {
+void SessionStates::EnterIncoming() {
     DialerState& state = context_.state;
     DialerView& view = context_.view;
     view.EnableRedial(false);
@@ -120,7 +120,7 @@ void SessionStates::LookUpCaller() {
     state.callerNumber = caller;
 }
 
-void SessionStates::OnAnswering() {
+void SessionStates::EnterAnswering() {
     DialerState& state = context_.state;
     DialerView& view = context_.view;
     view.EnableRedial(false);
@@ -136,7 +136,7 @@ void SessionStates::OnAnswering() {
     view.EnableLogin(false);
 }
 
-void SessionStates::OnInProgress() {
+void SessionStates::EnterInProgress() {
     DialerState& state = context_.state;
     DialerView& view = context_.view;
     view.EnableRedial(false);
@@ -147,7 +147,7 @@ void SessionStates::OnInProgress() {
     state.callPhase = NextCallPhase(state.callPhase, rtc::SessionState::InProgress);
 }
 
-void SessionStates::OnConnected() {
+void SessionStates::EnterConnected() {
     DialerState& state = context_.state;
     DialerView& view = context_.view;
     view.EnableRedial(false);
@@ -158,7 +158,7 @@ void SessionStates::OnConnected() {
     context_.dialer.startCountingDuration();
 }
 
-void SessionStates::OnDisconnected() {
+void SessionStates::EnterDisconnected() {
     DialerState& state = context_.state;
     DialerView& view = context_.view;
     view.EnableAccountPage(true);

@@ -15,13 +15,13 @@ class SessionStates {
   private:
     bool AdoptSession(rtc::SessionEvent& event);
     bool BelongsToAnotherCallDuringThisOne(rtc::SessionEvent& event) const;
-    void OnIdle();
-    void OnIncoming();
+    void EnterIdle();
+    void EnterIncoming();
     void LookUpCaller();
-    void OnAnswering();
-    void OnInProgress();
-    void OnConnected();
-    void OnDisconnected();
+    void EnterAnswering();
+    void EnterInProgress();
+    void EnterConnected();
+    void EnterDisconnected();
 
     DialerContext context_;
 };

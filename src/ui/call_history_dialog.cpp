@@ -6,7 +6,6 @@
 #include "data/list_order.h"
 #include "platform/platform_services.h"
 #include "platform/ui/message_boxes.h"
-#include "ui/control_ids.h"
 #include "ui/dialog_ids.h"
 #include "ui/skin/dialog_skin_layout.h"
 #include "ui/skin/skin_label.h"
@@ -34,32 +33,32 @@ CallHistoryDialog::CallHistoryDialog(const PlatformServices& services, CallLog o
     AddListAndTab(CallLog::Missed, {history_ctl::kMissedList, history_ctl::kMissedTab,
                                     QStringLiteral("Missed"), call_history_skin::kMissedTab});
     connect(AddSkinButton(call_history_skin::kButtons[0], history_ctl::kCloseButton),
-            &QPushButton::clicked, this, &CallHistoryDialog::OnClose);
+            &QPushButton::clicked, this, &CallHistoryDialog::saveAndClose);
     connect(AddSkinButton(call_history_skin::kButtons[1], history_ctl::kClearButton),
-            &QPushButton::clicked, this, &CallHistoryDialog::OnClear);
+            &QPushButton::clicked, this, &CallHistoryDialog::clearSelected);
     for (CallLog log : {CallLog::Missed, CallLog::Received, CallLog::Dialled}) {
         LoadList(log);
     }
-    ShowLog(openingLog);
+    showLog(openingLog);
 }
 
 void CallHistoryDialog::AddListAndTab(CallLog log, const TabPlace& place) {
     auto* list = new QListWidget(this);
-    list->setObjectName(QString::number(place.listId));
+    list->setObjectName(QLatin1StringView(place.listName));
     list->setGeometry(call_history_skin::kList);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     QPalette palette = list->palette();
     palette.setColor(QPalette::Text, kEntryColour);
     list->setPalette(palette);
     connect(list, &QListWidget::itemDoubleClicked, this,
-            [this, log](QListWidgetItem* entry) { OnEntryDoubleClicked(log, *entry); });
+            [this, log](QListWidgetItem* entry) { callBack(log, *entry); });
     lists_[log] = list;
 
     auto* tab = new SkinLabel(place.caption, true, this);
-    tab->setObjectName(QString::number(place.tabId));
+    tab->setObjectName(QLatin1StringView(place.tabName));
     tab->setGeometry(place.tabRect);
     tab->setAlignment(Qt::AlignCenter);
-    connect(tab, &SkinLabel::clicked, this, [this, log] { ShowLog(log); });
+    connect(tab, &SkinLabel::clicked, this, [this, log] { showLog(log); });
     tabs_[log] = tab;
 }
 
@@ -83,7 +82,7 @@ void CallHistoryDialog::LoadList(CallLog log) {
     }
 }
 
-void CallHistoryDialog::ShowLog(CallLog log) {
+void CallHistoryDialog::showLog(CallLog log) {
     shown_ = log;
     for (const auto& [each, list] : lists_) {
         list->setVisible(each == log);
@@ -92,24 +91,24 @@ void CallHistoryDialog::ShowLog(CallLog log) {
     update();
 }
 
-void CallHistoryDialog::OnClear() {
+void CallHistoryDialog::clearSelected() {
     // The files change only when the list is saved (Close, or a double-click in it).
     qDeleteAll(lists_[shown_]->selectedItems());
 }
 
-void CallHistoryDialog::OnClose() {
+void CallHistoryDialog::saveAndClose() {
     emit closing();
     for (CallLog log : {CallLog::Dialled, CallLog::Received, CallLog::Missed}) {
         SaveList(log);
     }
     number_.clear();
-    done(ctl::kResultOk);
+    accept();
 }
 
-void CallHistoryDialog::OnEntryDoubleClicked(CallLog log, const QListWidgetItem& entry) {
+void CallHistoryDialog::callBack(CallLog log, const QListWidgetItem& entry) {
     SaveList(log);
     number_ = CallRecordNumber(entry.text());
-    done(ctl::kResultOk);
+    accept();
 }
 
 void CallHistoryDialog::SaveList(CallLog log) {

@@ -15,8 +15,8 @@ struct PlatformServices;
 
 // The call history: the dialled, received and missed logs behind three tabs. Clear removes the
 // selected entries from the shown list; Close says so (the main window stops flashing) and saves
-// all three lists; a double-click saves that list and hands back the entry's number. Ends with 1
-// after Close or a double-click, 2 after Escape or closing the window, which save nothing.
+// all three lists; a double-click saves that list and hands back the entry's number. Accepted after
+// Close or a double-click; rejected after Escape or closing the window, which save nothing.
 class CallHistoryDialog : public SkinnedDialog {
     Q_OBJECT
   public:
@@ -29,10 +29,12 @@ class CallHistoryDialog : public SkinnedDialog {
     QString Number() const { return number_; }
     CallLog ShownLog() const { return shown_; }
 
-    void ShowLog(CallLog log);
-    void OnClear();
-    void OnClose();
-    void OnEntryDoubleClicked(CallLog log, const QListWidgetItem& entry);
+  public slots:
+    void showLog(CallLog log);
+    // Removes the selected entries from the shown list.
+    void clearSelected();
+    void saveAndClose();
+    void callBack(CallLog log, const QListWidgetItem& entry);
 
   signals:
     // Close was chosen, before the lists are saved.
@@ -40,8 +42,8 @@ class CallHistoryDialog : public SkinnedDialog {
 
   private:
     struct TabPlace {
-        int listId;
-        int tabId;
+        const char* listName;
+        const char* tabName;
         QString caption;
         QRect tabRect;
     };

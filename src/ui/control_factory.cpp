@@ -99,7 +99,7 @@ void FitAverageWidth(QFont& font, int averageWidth) {
 
 QWidget* CreateControl(const ControlSpec& entry, QWidget* parent) {
     QWidget* control = CreateWidget(entry, parent);
-    control->setObjectName(QString::number(entry.id));
+    control->setObjectName(QLatin1StringView(entry.name));
     control->setProperty("caption", entry.caption);
     control->setGeometry(entry.rect);
     control->setVisible(entry.visible);

@@ -7,8 +7,8 @@
 
 class QWidget;
 
-// Creates one control of the main window from its description, with its control id as its
-// object name ("1000") so that tests and tools can find it.
+// Creates one control of the main window from its description, named by its role
+// ("numberEdit") so that tests and tools can find it.
 QWidget* CreateControl(const ControlSpec& entry, QWidget* parent);
 
 // The text of a label, edit or button; empty for other controls.

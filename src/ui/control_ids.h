@@ -1,7 +1,8 @@
 #pragma once
 
-// Control ids of the dialer's windows and the numbers of its commands, timers and window
-// messages. Tests and every subsystem address controls by these numbers.
+// Control ids of the main window and the numbers of its menu commands. They stay inside the
+// widgets layer and its tests, which reach a control by its id through DialerWindow::Control;
+// each control's object name says what it is (main_layout.cpp).
 namespace ctl {
 
 // Main window: edits.
@@ -38,8 +39,7 @@ constexpr int kHangupButton = 1023;
 constexpr int kRegisterButton = 1024;       // hidden, owns the Register command
 constexpr int kBackButton = 1026;           // "cmdBack", outside the shape
 constexpr int kLogOffCommandButton = 1006;  // hidden, owns the LogOff command
-constexpr int kUnusedLogOffButton = 1036;
-constexpr int kLogoffButton = 1037;  // face "LOGOFF"
+constexpr int kLogoffButton = 1037;         // face "LOGOFF"
 constexpr int kRechargeButton = 1038;
 constexpr int kLoginButton = 1039;  // face "LOGIN"
 constexpr int kMinimiseButton = 1049;
@@ -79,24 +79,4 @@ constexpr int kMenuAudioWizard = 32773;
 constexpr int kMenuCallHistory = 32774;
 constexpr int kSysCommandAbout = 16;
 
-// Dialog results.
-constexpr int kResultOk = 1;
-constexpr int kResultCancel = 2;
-
-// Timers.
-constexpr int kDurationTimerId = 3;
-constexpr int kFlashTimerId = 3004;
-
-// Posted window messages.
-constexpr int kWmRtcEvent = 1124;
-
 }  // namespace ctl
-
-// Resource ids and names.
-namespace res {
-constexpr int kAppIcon = 128;
-constexpr int kOptionMenu = 378;
-constexpr int kAboutString = 101;
-constexpr int kAboutTemplate = 100;
-constexpr int kMainTemplate = 102;
-}  // namespace res

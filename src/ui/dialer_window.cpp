@@ -55,8 +55,8 @@ DialerWindow::~DialerWindow() {
     qApp->removeEventFilter(this);
 }
 
-int DialerWindow::DoModal() {
-    QTimer::singleShot(0, this, [this] { OnInitDialog(); });
+int DialerWindow::run() {
+    QTimer::singleShot(0, this, [this] { initialise(); });
     return exec();
 }
 
@@ -69,8 +69,8 @@ void DialerWindow::CreateControls() {
 
 void DialerWindow::ConnectCommands() {
     const std::pair<int, void (DialerWindow::*)()> windowCommands[] = {
-        {ctl::kCloseButton, &DialerWindow::OnClose},
-        {ctl::kLoginButton, &DialerWindow::OnLogin},
+        {ctl::kCloseButton, &DialerWindow::closeWindow},
+        {ctl::kLoginButton, &DialerWindow::logIn},
     };
     for (const auto& [id, command] : windowCommands) {
         connect(ControlAs<QPushButton>(id), &QPushButton::clicked, this, command);
@@ -101,7 +101,7 @@ void DialerWindow::ConnectCommands() {
     }
 }
 
-bool DialerWindow::OnInitDialog() {
+bool DialerWindow::initialise() {
     LoadPromotionBanner();
     SetFocus(ctl::kNumberEdit);
     AddToolTips();
@@ -128,8 +128,8 @@ bool DialerWindow::OnInitDialog() {
     CreateLabelFonts();
     RevealStatus();
     const int loginResult = RunStartupLogin();
-    if (loginResult == ctl::kResultCancel) {
-        done(ctl::kResultCancel);
+    if (loginResult == QDialog::Rejected) {
+        done(QDialog::Rejected);
         emit initialised();
         return true;
     }
@@ -154,7 +154,8 @@ void DialerWindow::AddAboutToWindowMenu() {
     windowMenu_->addSeparator();
     QAction* about = windowMenu_->addAction(kAboutMenuText);
     about->setData(ctl::kSysCommandAbout);
-    connect(about, &QAction::triggered, this, [this] { OnSysCommand(ctl::kSysCommandAbout); });
+    connect(about, &QAction::triggered, this,
+            [this] { runWindowMenuCommand(ctl::kSysCommandAbout); });
 }
 
 void DialerWindow::SetWindowIcons() {
@@ -214,7 +215,7 @@ void DialerWindow::CreateLabelFonts() {
 
 int DialerWindow::RunStartupLogin() {
     const int result = RunLoginDialog();
-    if (result == ctl::kResultOk) {
+    if (result == QDialog::Accepted) {
         dialer_->logIn();
     }
     return result;
@@ -225,29 +226,29 @@ int DialerWindow::RunLoginDialog() {
     return services_.dialogs->Run(login);
 }
 
-void DialerWindow::OnClose() {
+void DialerWindow::closeWindow() {
     dialer_->logOff();
-    done(ctl::kResultOk);
+    done(QDialog::Accepted);
 }
 
-void DialerWindow::OnLogin() {
-    if (RunLoginDialog() == ctl::kResultOk) {
+void DialerWindow::logIn() {
+    if (RunLoginDialog() == QDialog::Accepted) {
         dialer_->logIn();
     }
 }
 
-void DialerWindow::OnSysCommand(int command) {
+void DialerWindow::runWindowMenuCommand(int command) {
     if ((command & kSysCommandMask) == ctl::kSysCommandAbout) {
-        ShowAboutBox();
+        showAboutBox();
     }
 }
 
-void DialerWindow::ShowAboutBox() {
+void DialerWindow::showAboutBox() {
     AboutDialog about(this);
     services_.dialogs->Run(about);
 }
 
-void DialerWindow::ShowWindowMenu(const QPoint& globalPosition) {
+void DialerWindow::showWindowMenu(const QPoint& globalPosition) {
     if (windowMenu_) {
         windowMenu_->popup(globalPosition);
     }
@@ -281,7 +282,7 @@ void DialerWindow::focusInEvent(QFocusEvent* event) {
 
 void DialerWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier) {
-        ShowWindowMenu(mapToGlobal(QPoint(0, 0)));
+        showWindowMenu(mapToGlobal(QPoint(0, 0)));
         return;
     }
     switch (event->key()) {
@@ -303,10 +304,10 @@ void DialerWindow::ConnectWindowCommands() {
     connect(ControlAs<QPushButton>(ctl::kMinimiseButton), &QPushButton::clicked, dialer_.get(),
             &Dialer::minimise);
     connect(ControlAs<QPushButton>(ctl::kOptionButton), &QPushButton::clicked, this,
-            &DialerWindow::OnOptionButton);
+            &DialerWindow::showOptionMenu);
 }
 
-void DialerWindow::OnOptionButton() {
+void DialerWindow::showOptionMenu() {
     const QWidget* button = Control(ctl::kOptionButton);
     QMenu menu(OptionMenuTitle(), this);
     for (const MenuItemSpec& item : OptionMenuItems()) {
@@ -314,23 +315,23 @@ void DialerWindow::OnOptionButton() {
     }
     // Under the button, its left edges in line.
     if (const QAction* chosen = menu.exec(button->mapToGlobal(QPoint(0, button->height())))) {
-        OnOptionCommand(chosen->data().toInt());
+        runOptionCommand(chosen->data().toInt());
     }
 }
 
-void DialerWindow::OnOptionCommand(int command) {
+void DialerWindow::runOptionCommand(int command) {
     switch (command) {
         case ctl::kMenuPhoneBook:
-            OnPhoneBookCommand();
+            openPhoneBook();
             break;
         case ctl::kMenuRecentCall:
-            OnRecentCallCommand();
+            openRecentCalls();
             break;
         case ctl::kMenuAudioWizard:
-            OnAudioWizardCommand();
+            runAudioWizard();
             break;
         case ctl::kMenuCallHistory:
-            OnCallHistoryCommand();
+            openCallHistoryPage();
             break;
         default:
             break;
@@ -354,7 +355,7 @@ void DialerWindow::mousePressEvent(QMouseEvent* event) {
 
 void DialerWindow::contextMenuEvent(QContextMenuEvent* event) {
     // Only a press on the bare skin reaches the window itself.
-    ShowWindowMenu(event->globalPos());
+    showWindowMenu(event->globalPos());
     event->accept();
 }
 

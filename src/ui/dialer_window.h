@@ -25,29 +25,10 @@ class DialerWindow : public QDialog, public DialerView {
 
     // Shows the window, runs the start-up at the first turn of its loop and returns the result
     // the window ended with.
-    int DoModal();
+    int run();
 
     // The start-up sequence. False when the engine could not be started.
-    bool OnInitDialog();
-
-    // A window-menu command; 16 (masked with 0xFFF0) is About.
-    void OnSysCommand(int command);
-    void ShowWindowMenu(const QPoint& globalPosition);
-    void ShowAboutBox();
-
-    // The close button: log off when registered, then end the window with OK.
-    void OnClose();
-    // The LOGIN button: the login dialog, then registration.
-    void OnLogin();
-
-    // The Option menu's commands.
-    void OnPhoneBookCommand();
-    void OnRecentCallCommand();
-    void OnAudioWizardCommand();
-    void OnCallHistoryCommand();
-    // The Option button: menu 378 under the button; its choice runs as OnOptionCommand.
-    void OnOptionButton();
-    void OnOptionCommand(int command);
+    bool initialise();
 
     // The controls by their ids.
     QWidget* Control(int controlId) const;
@@ -93,6 +74,25 @@ class DialerWindow : public QDialog, public DialerView {
     // The dialog's own accept and cancel (Enter, Escape, a close request) do nothing.
     void accept() override {}
     void reject() override {}
+
+    // A window-menu command; 16 (masked with 0xFFF0) is About.
+    void runWindowMenuCommand(int command);
+    void showWindowMenu(const QPoint& globalPosition);
+    void showAboutBox();
+
+    // The close button: log off when registered, then accept the window.
+    void closeWindow();
+    // The LOGIN button: the login dialog, then registration.
+    void logIn();
+
+    // The Option menu's commands.
+    void openPhoneBook();
+    void openRecentCalls();
+    void runAudioWizard();
+    void openCallHistoryPage();
+    // The Option button: the Option menu under the button; its choice runs as runOptionCommand.
+    void showOptionMenu();
+    void runOptionCommand(int command);
 
   signals:
     void initialised();

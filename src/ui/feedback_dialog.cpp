@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kFeedbackBrowserId = 1089;
 // 236 x 300 dialog units, and the browser 229 x 300 units, in the dialog font's pixels.
 const QSize kDialogSize(354, 488);
 const QRect kBrowserRect(0, 0, 344, 488);
@@ -21,7 +20,7 @@ FeedbackDialog::FeedbackDialog(IBrowserFactory* browsers, const QString& feedbac
       feedbackUrl_(feedbackUrl) {
     setWindowTitle(QStringLiteral("NorvexaSoftphone Feedback Form"));
     setFixedSize(kDialogSize);
-    browser_->setObjectName(QString::number(kFeedbackBrowserId));
+    browser_->setObjectName(QStringLiteral("feedbackBrowser"));
     browser_->setGeometry(kBrowserRect);
 }
 

@@ -10,7 +10,6 @@
 #include "platform/platform_services.h"
 #include "platform/ui/message_boxes.h"
 #include "ui/control_factory.h"
-#include "ui/control_ids.h"
 #include "ui/dialog_ids.h"
 #include "ui/skin/dialog_skin_layout.h"
 #include "ui/skin/skin_label.h"
@@ -19,16 +18,16 @@ namespace {
 
 constexpr QSize kLoginSkinSize(288, 329);
 
-QLineEdit* AddField(QWidget* parent, int controlId, QLineEdit::EchoMode echo) {
+QLineEdit* AddField(QWidget* parent, const char* name, QLineEdit::EchoMode echo) {
     auto* field = new QLineEdit(parent);
-    field->setObjectName(QString::number(controlId));
+    field->setObjectName(QLatin1StringView(name));
     field->setEchoMode(echo);
     return field;
 }
 
-SkinLabel* AddCaption(QWidget* parent, int controlId, const QString& text) {
+SkinLabel* AddCaption(QWidget* parent, const char* name, const QString& text) {
     auto* caption = new SkinLabel(text, false, parent);
-    caption->setObjectName(QString::number(controlId));
+    caption->setObjectName(QLatin1StringView(name));
     return caption;
 }
 
@@ -44,7 +43,7 @@ LoginDialog::LoginDialog(Credentials& handedOver, const PlatformServices& servic
     AddFields();
     AddCaptions();
     connect(AddSkinButton(login_skin::kButtons[0], login_ctl::kLoginButton), &QPushButton::clicked,
-            this, &LoginDialog::OnLogin);
+            this, &LoginDialog::logIn);
     connect(AddSkinButton(login_skin::kButtons[1], login_ctl::kExitButton), &QPushButton::clicked,
             this, &LoginDialog::reject);
     RestoreSavedLogin();
@@ -57,7 +56,7 @@ void LoginDialog::AddFields() {
     password_ = AddField(this, login_ctl::kPasswordField, QLineEdit::Password);
     password_->setGeometry(login_skin::kPasswordField);
     save_ = new QCheckBox(this);
-    save_->setObjectName(QString::number(login_ctl::kSaveBox));
+    save_->setObjectName(QLatin1StringView(login_ctl::kSaveBox));
     save_->setGeometry(login_skin::kSaveBox);
     // The account and domain fields lie outside the skin: they take part in the login unseen.
     accountNumber_ = AddField(this, login_ctl::kAccountNumberField, QLineEdit::Normal);
@@ -107,7 +106,7 @@ void LoginDialog::RestoreSavedLogin() {
     }
 }
 
-void LoginDialog::OnLogin() {
+void LoginDialog::logIn() {
     const LoginEntries entries{userName_->text(), password_->text(), accountNumber_->text(),
                                accountPassword_->text(), save_->isChecked()};
     // The provider's own domain is used whatever the field held.
@@ -123,12 +122,12 @@ void LoginDialog::OnLogin() {
         messages_.ShowMessage(QStringLiteral("Your login details could not be saved."),
                               IMessageBoxes::Icon::Warning);
     }
-    done(ctl::kResultOk);
+    accept();
 }
 
 void LoginDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        OnLogin();
+        logIn();
         return;
     }
     SkinnedDialog::keyPressEvent(event);

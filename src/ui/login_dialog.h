@@ -12,15 +12,16 @@ class ISettingsStore;
 struct PlatformServices;
 
 // The login dialog: restores the saved login, and on Login (or Enter anywhere) saves it and
-// hands the credentials to the dialer. Ends with 1 after a login, 2 after Exit, Escape or closing
-// the window, which write nothing.
+// hands the credentials to the dialer. Accepted after a login; rejected after Exit, Escape or
+// closing the window, which write nothing.
 class LoginDialog : public SkinnedDialog {
     Q_OBJECT
   public:
     LoginDialog(Credentials& handedOver, const PlatformServices& services,
                 QWidget* parent = nullptr);
 
-    void OnLogin();
+  public slots:
+    void logIn();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -24,6 +24,7 @@ enum class ControlKind {
 
 struct ControlSpec {
     int id;
+    const char* name;  // its object name, by role: "pickupButton", "numberEdit" ...
     ControlKind kind;
     QString caption;  // template caption
     QRect rect;       // pixels, in the window's client area

@@ -5,28 +5,28 @@
 #include "ui/dialer_window.h"
 #include "ui/phone_book_dialog.h"
 
-void DialerWindow::OnPhoneBookCommand() {
+void DialerWindow::openPhoneBook() {
     PhoneBookDialog book(services_, this);
-    if (services_.dialogs->Run(book) == ctl::kResultOk && !book.Number().isEmpty()) {
+    if (services_.dialogs->Run(book) == QDialog::Accepted && !book.Number().isEmpty()) {
         SetNumber(book.Number());
         dialer_->pickup();
     }
 }
 
-void DialerWindow::OnRecentCallCommand() {
+void DialerWindow::openRecentCalls() {
     CallHistoryDialog history(services_, dialer_->takeOpeningHistoryTab(), this);
     connect(&history, &CallHistoryDialog::closing, dialer_.get(), &Dialer::stopFlashing);
-    if (services_.dialogs->Run(history) == ctl::kResultOk && !history.Number().isEmpty()) {
+    if (services_.dialogs->Run(history) == QDialog::Accepted && !history.Number().isEmpty()) {
         SetNumber(history.Number());
         PlaceCaretAtEnd(ctl::kNumberEdit);
         dialer_->pickup();
     }
 }
 
-void DialerWindow::OnAudioWizardCommand() {
+void DialerWindow::runAudioWizard() {
     dialer_->runAudioWizard();
 }
 
-void DialerWindow::OnCallHistoryCommand() {
+void DialerWindow::openCallHistoryPage() {
     dialer_->openPage(WebPage::CallHistory);
 }

@@ -9,7 +9,6 @@
 #include "data/phone_book.h"
 #include "platform/platform_services.h"
 #include "platform/ui/message_boxes.h"
-#include "ui/control_ids.h"
 #include "ui/dialog_ids.h"
 #include "ui/skin/dialog_skin_layout.h"
 #include "ui/skin/skin_edit.h"
@@ -24,17 +23,17 @@ const QString kBlankEntryMessage = QStringLiteral("Name and Phone Number Should 
 const QString kSeparatorInNameMessage =
     QStringLiteral("The name cannot contain \"--\": it separates the name from the number.");
 
-SkinLabel* AddCaption(QWidget* parent, int controlId, const QString& text, const QRect& place) {
+SkinLabel* AddCaption(QWidget* parent, const char* name, const QString& text, const QRect& place) {
     auto* caption = new SkinLabel(text, false, parent);
-    caption->setObjectName(QString::number(controlId));
+    caption->setObjectName(QLatin1StringView(name));
     caption->setGeometry(place);
     caption->SetTextColor(Qt::white);
     return caption;
 }
 
-SkinEdit* AddBox(QWidget* parent, int controlId, const QRect& place) {
+SkinEdit* AddBox(QWidget* parent, const char* name, const QRect& place) {
     auto* box = new SkinEdit(parent);
-    box->setObjectName(QString::number(controlId));
+    box->setObjectName(QLatin1StringView(name));
     box->setGeometry(place);
     return box;
 }
@@ -58,24 +57,24 @@ void PhoneBookDialog::AddControls() {
     name_ = AddBox(this, phonebook_ctl::kNameBox, phone_book_skin::kNameField);
     phoneNumber_ = AddBox(this, phonebook_ctl::kNumberBox, phone_book_skin::kNumberField);
     list_ = new QListWidget(this);
-    list_->setObjectName(QString::number(phonebook_ctl::kList));
+    list_->setObjectName(QLatin1StringView(phonebook_ctl::kList));
     list_->setGeometry(phone_book_skin::kList);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     // Selection, not the current row: the list makes a row current on gaining focus alone.
-    connect(list_, &QListWidget::itemSelectionChanged, this, &PhoneBookDialog::OnPick);
+    connect(list_, &QListWidget::itemSelectionChanged, this, &PhoneBookDialog::pickEntry);
 
     const auto& buttons = phone_book_skin::kButtons;
     connect(AddSkinButton(buttons[0], phonebook_ctl::kAddButton), &QPushButton::clicked, this,
-            &PhoneBookDialog::OnAdd);
+            &PhoneBookDialog::addEntry);
     connect(AddSkinButton(buttons[1], phonebook_ctl::kEditButton), &QPushButton::clicked, this,
-            &PhoneBookDialog::OnEdit);
+            &PhoneBookDialog::editEntry);
     connect(AddSkinButton(buttons[2], phonebook_ctl::kDeleteButton), &QPushButton::clicked, this,
-            &PhoneBookDialog::OnDelete);
+            &PhoneBookDialog::deleteEntry);
     connect(AddSkinButton(buttons[3], phonebook_ctl::kCallButton), &QPushButton::clicked, this,
-            &PhoneBookDialog::OnCall);
+            &PhoneBookDialog::callNumber);
 
     auto* closePicture = new SkinLabel(QStringLiteral("X"), true, this);
-    closePicture->setObjectName(QString::number(phonebook_ctl::kClosePicture));
+    closePicture->setObjectName(QLatin1StringView(phonebook_ctl::kClosePicture));
     closePicture->setGeometry(phone_book_skin::kClosePicture);
     closePicture->setAlignment(Qt::AlignCenter);
     closePicture->SetTextColor(Qt::white);
@@ -83,7 +82,7 @@ void PhoneBookDialog::AddControls() {
     if (!cross.isNull()) {
         closePicture->setPixmap(QPixmap::fromImage(cross));
     }
-    connect(closePicture, &SkinLabel::clicked, this, &PhoneBookDialog::OnClosePicture);
+    connect(closePicture, &SkinLabel::clicked, this, &PhoneBookDialog::saveAndClose);
 }
 
 void PhoneBookDialog::LoadRows() {
@@ -101,7 +100,7 @@ void PhoneBookDialog::LoadRows() {
     }
 }
 
-void PhoneBookDialog::OnPick() {
+void PhoneBookDialog::pickEntry() {
     const QList<QListWidgetItem*> picked = list_->selectedItems();
     if (picked.isEmpty()) {
         return;
@@ -118,7 +117,7 @@ void PhoneBookDialog::OnPick() {
     phoneNumber_->setText(entry.number);
 }
 
-void PhoneBookDialog::OnAdd() {
+void PhoneBookDialog::addEntry() {
     // With an entry picked the boxes show that entry: adding it again would only duplicate it.
     if (selectedRow_ == -1) {
         const std::optional<QString> row = RowFromBoxes();
@@ -132,7 +131,7 @@ void PhoneBookDialog::OnAdd() {
     SaveRows();
 }
 
-void PhoneBookDialog::OnEdit() {
+void PhoneBookDialog::editEntry() {
     if (selectedRow_ != -1) {
         const std::optional<QString> row = RowFromBoxes();
         if (!row) {
@@ -147,7 +146,7 @@ void PhoneBookDialog::OnEdit() {
     SaveRows();
 }
 
-void PhoneBookDialog::OnDelete() {
+void PhoneBookDialog::deleteEntry() {
     if (selectedRow_ != -1) {
         const QSignalBlocker quiet(list_);
         delete list_->takeItem(selectedRow_);
@@ -158,19 +157,19 @@ void PhoneBookDialog::OnDelete() {
     SaveRows();
 }
 
-void PhoneBookDialog::OnCall() {
+void PhoneBookDialog::callNumber() {
     if (selectedRow_ != -1) {
         // What the number box holds now: the user may have changed the stored number.
         number_ = phoneNumber_->text();
     }
     if (!number_.isEmpty()) {
-        done(ctl::kResultOk);
+        accept();
     }
 }
 
-void PhoneBookDialog::OnClosePicture() {
+void PhoneBookDialog::saveAndClose() {
     SaveRows();
-    done(ctl::kResultCancel);
+    reject();
 }
 
 void PhoneBookDialog::closeEvent(QCloseEvent* event) {

@@ -11,8 +11,8 @@ class IMessageBoxes;
 struct PlatformServices;
 
 // The phone book: pick an entry into the name and number boxes, add, edit or delete entries
-// (each change is saved at once), or call the number in the number box. Ends with 1 when Call
-// took a number, 2 after the close picture, Escape or closing the window.
+// (each change is saved at once), or call the number in the number box. Accepted when Call took a
+// number; rejected after the close picture, Escape or closing the window.
 class PhoneBookDialog : public SkinnedDialog {
     Q_OBJECT
   public:
@@ -21,12 +21,14 @@ class PhoneBookDialog : public SkinnedDialog {
     // The number to call; empty unless the dialog ended through Call.
     QString Number() const { return number_; }
 
-    void OnPick();
-    void OnAdd();
-    void OnEdit();
-    void OnDelete();
-    void OnCall();
-    void OnClosePicture();
+  public slots:
+    // Shows the entry selected in the list in the name and number boxes.
+    void pickEntry();
+    void addEntry();
+    void editEntry();
+    void deleteEntry();
+    void callNumber();
+    void saveAndClose();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

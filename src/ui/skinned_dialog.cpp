@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "ui/control_ids.h"
 #include "ui/skin/dialog_skin_layout.h"
 #include "ui/skin/skin_button.h"
 #include "ui/skin/skin_resources.h"
@@ -22,10 +21,6 @@ void SkinnedDialog::paintEvent(QPaintEvent* event) {
     QPainter(this).drawImage(0, 0, skin_);
 }
 
-void SkinnedDialog::reject() {
-    done(ctl::kResultCancel);
-}
-
 void SkinnedDialog::mousePressEvent(QMouseEvent* event) {
     QDialog::mousePressEvent(event);
     // Only presses that no control took arrive here: the window has no caption to drag by.
@@ -34,10 +29,10 @@ void SkinnedDialog::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-QPushButton* SkinnedDialog::AddSkinButton(const SkinButtonPlace& place, int controlId) {
+QPushButton* SkinnedDialog::AddSkinButton(const SkinButtonPlace& place, const char* name) {
     const QString caption = QString::fromLatin1(place.caption);
     auto* button = new SkinButton(caption, place.face, this);
-    button->setObjectName(QString::number(controlId));
+    button->setObjectName(QLatin1StringView(name));
     button->setProperty("caption", caption);
     button->setGeometry(place.rect);
     button->AutoLoad();

@@ -11,24 +11,21 @@ class SkinnedWindow;
 struct SkinButtonPlace;
 
 // A borderless dialog drawn by its skin picture and cut to its outline, opened centred at the
-// skin's size, moved by a press on its bare background. Escape and closing the window end it with
-// 2; its own buttons end it with 1.
+// skin's size, moved by a press on its bare background. Escape and closing the window reject it;
+// its own buttons accept it.
 class SkinnedDialog : public QDialog {
     Q_OBJECT
   public:
     SkinnedDialog(SkinPicture skin, const QSize& skinSize, QWidget* parent);
 
-  public slots:
-    void reject() override;
-
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-    // A bitmap button at its place on the skin, named by its control id, wearing the place's
+    // A bitmap button at its place on the skin, with the object name given, wearing the place's
     // faces. It takes no keyboard focus, so Enter and Space stay with the
     // dialog's fields.
-    QPushButton* AddSkinButton(const SkinButtonPlace& place, int controlId);
+    QPushButton* AddSkinButton(const SkinButtonPlace& place, const char* name);
 
   private:
     QImage skin_;

@@ -105,21 +105,21 @@ class FirstRunWalk : public ::testing::Test {
 TEST_F(FirstRunWalk, LogInCallSendDigitsAnswerReviewTheHistoryLogOffAndClose) {
     ASSERT_TRUE(demo.Started());
     driver.On("LoginDialog", [](QDialog& login) {
-        login.findChild<QLineEdit*>(QString::number(login_ctl::kUserNameField))->setText("demo");
-        login.findChild<QLineEdit*>(QString::number(login_ctl::kPasswordField))
+        login.findChild<QLineEdit*>(QLatin1StringView(login_ctl::kUserNameField))->setText("demo");
+        login.findChild<QLineEdit*>(QLatin1StringView(login_ctl::kPasswordField))
             ->setText("demo1234");
-        login.findChild<QCheckBox*>(QString::number(login_ctl::kSaveBox))->setChecked(true);
+        login.findChild<QCheckBox*>(QLatin1StringView(login_ctl::kSaveBox))->setChecked(true);
         ClickControl(login, login_ctl::kLoginButton);
     });
     CallLog historyOpenedOn = CallLog::Dialled;
     driver.On("CallHistoryDialog", [&](QDialog& history) {
         historyOpenedOn = static_cast<CallHistoryDialog&>(history).ShownLog();
-        static_cast<CallHistoryDialog&>(history).OnClose();
+        static_cast<CallHistoryDialog&>(history).saveAndClose();
     });
 
     window = std::make_unique<DialerWindow>(Services());
     window->show();
-    ASSERT_TRUE(window->OnInitDialog());
+    ASSERT_TRUE(window->initialise());
     if (driver.Handled("LoginDialog") == 0) {
         // Without a sound card the dialer skips the login at start; LOGIN opens it.
         ClickControl(*window, ctl::kLoginButton);
@@ -160,14 +160,14 @@ TEST_F(FirstRunWalk, LogInCallSendDigitsAnswerReviewTheHistoryLogOffAndClose) {
     EXPECT_TRUE(demo.CallerFinishedWell());
     EXPECT_EQ(Numbers(CallLog::Received), QStringList{"555"});
 
-    window->OnRecentCallCommand();
+    window->openRecentCalls();
     EXPECT_EQ(driver.Handled("CallHistoryDialog"), 1);
     EXPECT_EQ(historyOpenedOn, CallLog::Received);
 
     ClickControl(*window, ctl::kLogoffButton);
     ASSERT_TRUE(WaitForText(ctl::kStatusLabel, "Logged off..."));
     ClickControl(*window, ctl::kCloseButton);
-    EXPECT_EQ(window->result(), ctl::kResultOk);
+    EXPECT_EQ(window->result(), QDialog::Accepted);
 
     QSettings saved(real.settings.FilePath(), QSettings::IniFormat);
     EXPECT_EQ(saved.value("UserName").toString(), "demo");

@@ -12,7 +12,6 @@
 #include <csignal>
 
 #include "fakes/fake_services.h"
-#include "ui/control_ids.h"
 #include "ui/dialer_window.h"
 #include "ui/skin/skin_region.h"
 #include "ui/skin/skin_resources.h"
@@ -43,8 +42,7 @@ ShapeMismatch CompareScreenWithSkin(QWidget& window) {
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const QImage drawn = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     // The number box's caret blinks; its pixels are not the shape's concern.
-    const QRect blinking =
-        window.findChild<QWidget*>(QString::number(ctl::kNumberEdit))->geometry();
+    const QRect blinking = window.findChild<QWidget*>(QStringLiteral("numberEdit"))->geometry();
     const QPoint origin = window.geometry().topLeft();
     ShapeMismatch mismatch;
     for (int y = 0; y < skin.height(); ++y) {
@@ -76,7 +74,7 @@ void CheckTheHandsetOnTheScreen() {
     FakePlatform platform;
     DialerWindow window(platform.Services());
     window.show();
-    window.OnInitDialog();
+    window.initialise();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kGenerousMs));
     EXPECT_EQ(window.geometry(), QRect(539, 111, 288, 547));
 

@@ -15,7 +15,7 @@ int FakeDialogRunner::Run(QDialog& dialog) {
     const QString className = QString::fromLatin1(dialog.metaObject()->className());
     journal_.Add(QStringLiteral("dialog:") + className);
     const auto handler = handlers_.value(className);
-    return handler ? handler(dialog) : 0;
+    return handler ? handler(dialog) : kUnanswered;
 }
 
 bool FakeSettingsStore::SetValue(const QString& name, const QString& value) {

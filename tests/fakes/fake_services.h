@@ -38,7 +38,9 @@ class FakeDialogRunner : public IDialogRunner {
   public:
     explicit FakeDialogRunner(CallJournal& journal) : journal_(journal) {}
     // Answers a dialog by its class name; the handler may fill the dialog in before it ends.
-    // A dialog without a handler ends with 0.
+    // A dialog without a handler is left unanswered: it ends with kUnanswered, neither accepted
+    // nor rejected, as a dialog the user has not closed yet.
+    static constexpr int kUnanswered = -1;
     std::function<int(QDialog&)>& On(const QString& className) { return handlers_[className]; }
     int Run(QDialog& dialog) override;
 

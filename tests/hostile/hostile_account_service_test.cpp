@@ -49,7 +49,7 @@ class HostileAccountService : public DialerWindowFixture,
         services.provider.accountService = service;
         window = std::make_unique<DialerWindow>(services);
         window->show();
-        window->OnInitDialog();
+        window->initialise();
         window->dialer().credentials() = {.userName = "alice", .password = "secret"};
         window->SetText(ctl::kBalanceLabel, kEarlierBalance);
         platform.journal.Clear();

@@ -190,7 +190,7 @@ class ReadOnlyFiles : public DialerWindowFixture {
     void DialFromTheWindow(const QString& number) {
         window = std::make_unique<DialerWindow>(services);
         window->show();
-        window->OnInitDialog();
+        window->initialise();
         TheDialer().credentials() = {
             .userName = "alice", .password = "secret", .sipDomain = "sip.example.net"};
         Click(ctl::kRegisterButton);
@@ -218,7 +218,7 @@ TEST_F(ReadOnlyFiles, ACallLogIsListedAndEveryFailedWriteIsShown) {
         dialog.show();
         EXPECT_EQ(Rows(*ControlOf<QListWidget>(dialog, history_ctl::kDialledList)),
                   (QStringList{" 555  09:05:07  3/4/2009 ", " 777  10:00:00  3/4/2009 "}));
-        dialog.OnClose();
+        dialog.saveAndClose();
     }
     EXPECT_EQ(Warnings().last(), "warning:The call log Dialled.bin could not be saved.");
     EXPECT_EQ(Warnings().size(), 2);

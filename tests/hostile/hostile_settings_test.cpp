@@ -44,8 +44,8 @@ class HostileSettings : public DialerWindowFixture {
         services.settings = &store;
     }
 
-    QLineEdit* Field(const LoginDialog& dialog, int id) {
-        return dialog.findChild<QLineEdit*>(QString::number(id));
+    QLineEdit* Field(const LoginDialog& dialog, const char* name) {
+        return dialog.findChild<QLineEdit*>(QLatin1StringView(name));
     }
 
     QTemporaryDir settingsDir;
@@ -56,11 +56,11 @@ class HostileSettings : public DialerWindowFixture {
 TEST_F(HostileSettings, RestoreNothingUnusableAndLoseNoSettingAtTheNextSave) {
     LoginDialog dialog(TheDialer().credentials(), services);
     dialog.show();
-    for (int id :
+    for (const char* name :
          {login_ctl::kUserNameField, login_ctl::kPasswordField, login_ctl::kSipDomainField}) {
-        EXPECT_EQ(Field(dialog, id)->text(), "") << id;
+        EXPECT_EQ(Field(dialog, name)->text(), "") << name;
     }
-    auto* save = dialog.findChild<QCheckBox*>(QString::number(login_ctl::kSaveBox));
+    auto* save = dialog.findChild<QCheckBox*>(QLatin1StringView(login_ctl::kSaveBox));
     EXPECT_FALSE(save->isChecked());
 
     Field(dialog, login_ctl::kUserNameField)->setText("alice");
@@ -68,7 +68,7 @@ TEST_F(HostileSettings, RestoreNothingUnusableAndLoseNoSettingAtTheNextSave) {
     save->setChecked(true);
     ClickControl(dialog, login_ctl::kLoginButton);
 
-    EXPECT_EQ(dialog.result(), ctl::kResultOk);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(platform.journal.Matching("box:").isEmpty())
         << platform.journal.Entries().join('\n').toStdString();
     EXPECT_EQ(TheDialer().credentials().userName, "alice");

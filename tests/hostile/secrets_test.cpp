@@ -185,9 +185,10 @@ TEST_F(PasswordSecrecy, NeverAppearsInTheConsoleTheMessagesTheFilesOrACommandLin
     SippProcess registrar(RegistrarOptions("alice", kPassword, 600));
     ASSERT_TRUE(registrar.Start()) << registrar.Diagnostics();
     driver.On("LoginDialog", [](QDialog& login) {
-        login.findChild<QLineEdit*>(QString::number(login_ctl::kUserNameField))->setText("alice");
-        login.findChild<QLineEdit*>(QString::number(login_ctl::kPasswordField))->setText(kPassword);
-        login.findChild<QCheckBox*>(QString::number(login_ctl::kSaveBox))->setChecked(true);
+        login.findChild<QLineEdit*>(QLatin1StringView(login_ctl::kUserNameField))->setText("alice");
+        login.findChild<QLineEdit*>(QLatin1StringView(login_ctl::kPasswordField))
+            ->setText(kPassword);
+        login.findChild<QCheckBox*>(QLatin1StringView(login_ctl::kSaveBox))->setChecked(true);
         ClickControl(login, login_ctl::kLoginButton);
     });
     const QString consolePath = home.filePath("console.log");
@@ -195,14 +196,14 @@ TEST_F(PasswordSecrecy, NeverAppearsInTheConsoleTheMessagesTheFilesOrACommandLin
         ConsoleCapture console(consolePath);
         window = std::make_unique<DialerWindow>(Services(registrar.Address()));
         window->show();
-        ASSERT_TRUE(window->OnInitDialog());
+        ASSERT_TRUE(window->initialise());
         if (driver.Handled("LoginDialog") == 0) {
             ClickControl(
                 *window,
                 ctl::kLoginButton);  // without a sound card the login is not shown at start
         }
         ASSERT_TRUE(WaitForStatus("Ready to call...")) << registrar.Diagnostics();
-        window->OnCallHistoryCommand();
+        window->openCallHistoryPage();
         ClickControl(*window, ctl::kLogoffButton);
         EXPECT_TRUE(WaitForStatus("Logged off...")) << registrar.Diagnostics();
         window.reset();

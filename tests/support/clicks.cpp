@@ -10,8 +10,9 @@
 
 namespace {
 
-void ClickButton(QAbstractButton* button, int controlId) {
-    ASSERT_NE(button, nullptr) << "no button " << controlId;
+template <typename Name>
+void ClickButton(QAbstractButton* button, const Name& name) {
+    ASSERT_NE(button, nullptr) << "no button " << name;
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
@@ -21,6 +22,6 @@ void ClickControl(const DialerWindow& window, int controlId) {
     ClickButton(window.ControlAs<QAbstractButton>(controlId), controlId);
 }
 
-void ClickControl(const QWidget& dialog, int controlId) {
-    ClickButton(ControlOf<QAbstractButton>(dialog, controlId), controlId);
+void ClickControl(const QWidget& dialog, const char* buttonName) {
+    ClickButton(ControlOf<QAbstractButton>(dialog, buttonName), buttonName);
 }

@@ -11,8 +11,8 @@ QByteArray ReadBytes(const QString& path);
 // Writes the bytes into a new file (creating its folder); fails the test when it cannot.
 void WriteBytes(const QString& path, const QByteArray& bytes);
 
-// A control of a dialog by its control id, which is its object name.
+// A control of a dialog by its object name.
 template <typename T>
-T* ControlOf(const QWidget& dialog, int controlId) {
-    return dialog.findChild<T*>(QString::number(controlId));
+T* ControlOf(const QWidget& dialog, const char* name) {
+    return dialog.findChild<T*>(QLatin1StringView(name));
 }

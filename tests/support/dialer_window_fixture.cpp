@@ -15,7 +15,7 @@ DialerWindow& DialerWindowFixture::Window() {
 }
 
 DialerWindow& DialerWindowFixture::StartedWindow() {
-    Window().OnInitDialog();
+    Window().initialise();
     return *window;
 }
 
@@ -45,9 +45,9 @@ CallLog DialerWindowFixture::HistoryOpensOn() {
     std::optional<CallLog> shown;
     platform.dialogs.On(QStringLiteral("CallHistoryDialog")) = [&shown](QDialog& history) {
         shown = static_cast<CallHistoryDialog&>(history).ShownLog();
-        return ctl::kResultCancel;
+        return QDialog::Rejected;
     };
-    Window().OnRecentCallCommand();
+    Window().openRecentCalls();
     platform.dialogs.On(QStringLiteral("CallHistoryDialog")) = nullptr;
     EXPECT_TRUE(shown) << "the call history was not opened";
     return shown.value_or(CallLog::Dialled);

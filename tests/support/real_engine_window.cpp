@@ -45,7 +45,7 @@ void RealEngineWindowTest::StartWindow(const QString& user, const QString& passw
     services.provider.sipDomain = registrar;
     window = std::make_unique<DialerWindow>(services);
     window->show();
-    ASSERT_TRUE(window->OnInitDialog());
+    ASSERT_TRUE(window->initialise());
     ASSERT_FALSE(engineClient.expired());
     window->dialer().credentials() = {
         .userName = user, .password = password, .sipDomain = registrar};

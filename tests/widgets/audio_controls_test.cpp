@@ -137,7 +137,7 @@ TEST_F(AudioControlsTest,
     platform.dialogs.On("LoginDialog") = [this](QDialog&) {
         TheDialer().credentials() = {
             .userName = "alice", .password = "secret", .sipDomain = "sip.example.net"};
-        return ctl::kResultOk;
+        return QDialog::Accepted;
     };
     EXPECT_TRUE(StartedWindow().isVisible());
     EXPECT_EQ(platform.journal.Matching("box:"),
@@ -161,7 +161,7 @@ TEST_F(AudioControlsTest, TheTuningWizardRunsAndTheSlidersAreNotReadAgain) {
     platform.rtc->results["InvokeTuningWizard"] = rtc::kFalse;
     platform.rtc->speakerVolume = 65535;
     platform.journal.Clear();
-    window->OnOptionCommand(ctl::kMenuAudioWizard);
+    window->runOptionCommand(ctl::kMenuAudioWizard);
     EXPECT_EQ(platform.journal.Matching("rtc."), QStringList{"rtc.InvokeTuningWizard()"});
     EXPECT_TRUE(platform.journal.Matching("box:").isEmpty());
     EXPECT_EQ(Slider(ctl::kSpeakerSlider).GetPos(), 0);

@@ -25,7 +25,7 @@ const QByteArray kMissed(
 const QStringList kSortedMissed{"   14:00:00  3/4/2009 ", " 111  13:00:00  3/4/2009 ",
                                 " 999  12:00:00  3/4/2009 "};
 
-int ListId(CallLog log) {
+const char* ListName(CallLog log) {
     switch (log) {
         case CallLog::Dialled:
             return history_ctl::kDialledList;
@@ -34,7 +34,7 @@ int ListId(CallLog log) {
         case CallLog::Missed:
             return history_ctl::kMissedList;
     }
-    return 0;
+    return "";
 }
 
 // The call history on the real log files of a temporary data directory, opened from the real
@@ -61,13 +61,13 @@ class CallHistoryTest : public DialerWindowFixture {
         platform.dialogs.On("CallHistoryDialog") = [use](QDialog& dialog) {
             return use(static_cast<CallHistoryDialog&>(dialog));
         };
-        Window().OnRecentCallCommand();
+        Window().openRecentCalls();
     }
     QString LogPath(CallLog log) const { return CallLogPath(services.dataDirectory, log); }
     QByteArray LogFile(CallLog log) const { return ReadBytes(LogPath(log)); }
 
     static QListWidget* List(const QWidget& dialog, CallLog log) {
-        return ControlOf<QListWidget>(dialog, ListId(log));
+        return ControlOf<QListWidget>(dialog, ListName(log));
     }
     static QStringList Entries(const QWidget& dialog, CallLog log) {
         QStringList entries;
@@ -91,11 +91,11 @@ class CallHistoryTest : public DialerWindowFixture {
 
 TEST_F(CallHistoryTest, OpensOnTheTabItIsGivenWithOnlyThatListShown) {
     for (CallLog opensOn : {CallLog::Dialled, CallLog::Received, CallLog::Missed}) {
-        SCOPED_TRACE(ListId(opensOn));
+        SCOPED_TRACE(ListName(opensOn));
         auto dialog = Open(opensOn);
         EXPECT_EQ(dialog->ShownLog(), opensOn);
         for (CallLog log : {CallLog::Dialled, CallLog::Received, CallLog::Missed}) {
-            EXPECT_EQ(List(*dialog, log)->isVisible(), log == opensOn) << ListId(log);
+            EXPECT_EQ(List(*dialog, log)->isVisible(), log == opensOn) << ListName(log);
         }
     }
 }
@@ -149,7 +149,7 @@ TEST_F(CallHistoryTest, ClearThenEscapeKeepsTheFilesAndTheFlashing) {
             QTest::keyClick(shown, Qt::Key_Escape);
         });
         const int result = dialog.exec();
-        EXPECT_EQ(result, ctl::kResultCancel);
+        EXPECT_EQ(result, QDialog::Rejected);
         EXPECT_EQ(dialog.Number(), "");
         return result;
     });
@@ -163,7 +163,7 @@ TEST_F(CallHistoryTest, CloseStopsTheFlashingAndRewritesAllThreeLogsTrimmed) {
         List(dialog, CallLog::Dialled)->item(0)->setSelected(true);
         ClickControl(dialog, history_ctl::kClearButton);
         ClickControl(dialog, history_ctl::kCloseButton);
-        EXPECT_EQ(dialog.result(), ctl::kResultOk);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.Number(), "");
         return dialog.result();
     });
@@ -185,10 +185,10 @@ TEST_F(CallHistoryTest, DoubleClickSavesOnlyThatListAndHandsBackTheNumber) {
         auto dialog = Open();
         List(*dialog, CallLog::Dialled)->selectAll();
         ClickControl(*dialog, history_ctl::kClearButton);  // on the Dialled tab: not saved here
-        dialog->ShowLog(CallLog::Missed);
+        dialog->showLog(CallLog::Missed);
         DoubleClick(*dialog, CallLog::Missed, c.row);
 
-        EXPECT_EQ(dialog->result(), ctl::kResultOk);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(dialog->Number(), c.number);
         EXPECT_EQ(LogFile(CallLog::Dialled), kDialled);
         EXPECT_EQ(LogFile(CallLog::Missed),
@@ -216,7 +216,7 @@ TEST_F(CallHistoryTest, LogsThatCannotBeSavedAreReported) {
     auto dialog = Open();
     ClickControl(*dialog, history_ctl::kCloseButton);
 
-    EXPECT_EQ(dialog->result(), ctl::kResultOk);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(platform.journal.Matching("warning:"),
               (QStringList{"warning:The call log Dialled.bin could not be saved.",
                            "warning:The call log Recieved.bin could not be saved.",

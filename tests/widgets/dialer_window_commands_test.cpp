@@ -35,13 +35,13 @@ TEST_F(WindowCommandsTest, TheCloseButtonEndsTheWindowWithOk) {
     StartedWindow();
     Click(ctl::kCloseButton);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->result(), ctl::kResultOk);
+    EXPECT_EQ(window->result(), QDialog::Accepted);
 }
 
 TEST_F(WindowCommandsTest, TheCloseButtonEndsTheModalLoop) {
     Window();
     QTimer::singleShot(0, window.get(), [this] { Click(ctl::kCloseButton); });
-    EXPECT_EQ(window->DoModal(), ctl::kResultOk);
+    EXPECT_EQ(window->run(), QDialog::Accepted);
 }
 
 TEST_F(WindowCommandsTest, AltSpaceOpensTheWindowMenuWhoseAboutEntryShowsTheAboutBox) {
@@ -60,7 +60,7 @@ TEST_F(WindowCommandsTest, AltSpaceOpensTheWindowMenuWhoseAboutEntryShowsTheAbou
         for (auto* label : dialog.findChildren<QLabel*>()) {
             text += label->text();
         }
-        return ctl::kResultOk;
+        return QDialog::Accepted;
     };
     about->trigger();
     menu->close();
@@ -84,10 +84,10 @@ TEST_F(WindowCommandsTest, ARightClickOnTheBareSkinOpensTheWindowMenu) {
 
 TEST_F(WindowCommandsTest, OnlyTheAboutCommandOpensTheAboutBox) {
     StartedWindow();
-    window->OnSysCommand(0xF060);  // close
-    window->OnSysCommand(0xF020);  // minimise
+    window->runWindowMenuCommand(0xF060);  // close
+    window->runWindowMenuCommand(0xF020);  // minimise
     EXPECT_TRUE(platform.journal.Matching(QStringLiteral("dialog:AboutDialog")).isEmpty());
-    window->OnSysCommand(16 | 0x3);
+    window->runWindowMenuCommand(16 | 0x3);
     EXPECT_EQ(platform.journal.Matching(QStringLiteral("dialog:AboutDialog")).size(), 1);
 }
 

@@ -1,4 +1,5 @@
 #include <QMenu>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -67,7 +68,7 @@ TEST_P(EngineStartFailureTest, ShowsItsMessagesThenTheStartFailureAndAsksNothing
     } else {
         platform.rtc->results[QString::fromLatin1(failure.operation)] = failure.code;
     }
-    EXPECT_FALSE(Window().OnInitDialog());
+    EXPECT_FALSE(Window().initialise());
 
     QStringList inOrder;
     for (const QString& entry : platform.journal.Entries()) {
@@ -102,10 +103,10 @@ INSTANTIATE_TEST_SUITE_P(EachStep, EngineStartFailureTest,
                                             "rtcerror:InitializeRTCApp() Failed: 0x80004002"}}));
 
 TEST_F(StartupTest, CancellingTheLoginAtStartEndsTheWindowWithoutLoggingOff) {
-    platform.dialogs.On("LoginDialog") = [](QDialog&) { return ctl::kResultCancel; };
+    platform.dialogs.On("LoginDialog") = [](QDialog&) { return QDialog::Rejected; };
     StartedWindow();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->result(), ctl::kResultCancel);
+    EXPECT_EQ(window->result(), QDialog::Rejected);
     EXPECT_TRUE(platform.journal.Matching("rtc.QueryProvisioning").isEmpty());
 }
 
@@ -113,7 +114,7 @@ TEST_F(StartupTest, TheLoginAtStartRegistersWithWhatItHandsOver) {
     platform.dialogs.On("LoginDialog") = [this](QDialog&) {
         TheDialer().credentials() = {
             .userName = "alice", .password = "secret", .sipDomain = "sip.example.net"};
-        return ctl::kResultOk;
+        return QDialog::Accepted;
     };
     StartedWindow();
     EXPECT_TRUE(window->isVisible());
@@ -126,18 +127,22 @@ TEST_F(StartupTest, AListenModeFailureLetsGoOfTheEngine) {
     StartedWindow();
     EXPECT_EQ(platform.rtc.use_count(), 1) << "only the test holds the engine";
     platform.journal.Clear();
-    window->OnOptionCommand(ctl::kMenuAudioWizard);
+    window->runOptionCommand(ctl::kMenuAudioWizard);
     EXPECT_TRUE(platform.journal.Matching("rtc.").isEmpty());
 }
 
 TEST_F(StartupTest, EveryControlOfTheHandsetExistsAtItsPlace) {
     Window();
+    QSet<QString> names;
     for (const ControlSpec& entry : MainWindowControls()) {
         QWidget* control = window->Control(entry.id);
         ASSERT_NE(control, nullptr) << entry.id;
         EXPECT_EQ(control->geometry(), entry.rect) << entry.id;
-        EXPECT_EQ(control->objectName(), QString::number(entry.id));
+        // Named by what it is, and found by that name.
+        EXPECT_EQ(window->findChild<QWidget*>(QLatin1StringView(entry.name)), control) << entry.id;
+        names.insert(control->objectName());
     }
+    EXPECT_EQ(names.size(), qsizetype(MainWindowControls().size()));
     EXPECT_EQ(window->size(), QSize(288, 547));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Norvexa Softphone"));
     EXPECT_FALSE(window->Control(ctl::kLogoffButton)->isVisible());

@@ -33,8 +33,8 @@ class LoginDialogTest : public DialerWindowFixture {
         return dialog;
     }
 
-    static QLineEdit* Field(const LoginDialog& dialog, int id) {
-        return ControlOf<QLineEdit>(dialog, id);
+    static QLineEdit* Field(const LoginDialog& dialog, const char* name) {
+        return ControlOf<QLineEdit>(dialog, name);
     }
     static QCheckBox* SaveBox(const LoginDialog& dialog) {
         return ControlOf<QCheckBox>(dialog, login_ctl::kSaveBox);
@@ -56,10 +56,10 @@ class LoginDialogTest : public DialerWindowFixture {
 
 TEST_F(LoginDialogTest, FirstStartShowsEmptyFieldsAndAnUncheckedSaveBox) {
     auto dialog = Open();
-    for (int id :
+    for (const char* name :
          {login_ctl::kUserNameField, login_ctl::kPasswordField, login_ctl::kAccountNumberField,
           login_ctl::kAccountPasswordField, login_ctl::kSipDomainField}) {
-        EXPECT_EQ(Field(*dialog, id)->text(), "") << id;
+        EXPECT_EQ(Field(*dialog, name)->text(), "") << name;
     }
     EXPECT_FALSE(SaveBox(*dialog)->isChecked());
     EXPECT_EQ(Field(*dialog, login_ctl::kPasswordField)->echoMode(), QLineEdit::Password);
@@ -73,7 +73,7 @@ TEST_F(LoginDialogTest, SavedLoginIsStoredPrivatelyHandedOverAndRestoredNextTime
     Field(*dialog, login_ctl::kAccountPasswordField)->setText("pin");
     ClickControl(*dialog, login_ctl::kLoginButton);
 
-    EXPECT_EQ(dialog->result(), ctl::kResultOk);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
     const std::pair<QString Credentials::*, QString> handedOver[] = {
         {&Credentials::userName, "alice"},
@@ -119,7 +119,7 @@ TEST_F(LoginDialogTest, LoginWithoutSaveForgetsWhatWasSaved) {
     Fill(*dialog, "bob", "pw", false);
     ClickControl(*dialog, login_ctl::kLoginButton);
 
-    EXPECT_EQ(dialog->result(), ctl::kResultOk);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
     for (const QString& name : kCredentialValues) {
         EXPECT_EQ(store.Value(name), "") << name.toStdString();
     }
@@ -166,13 +166,13 @@ TEST_F(LoginDialogTest, BlankUserNameOrPasswordIsRefusedAndKeepsTheDialogOpen) {
 }
 
 TEST_F(LoginDialogTest, EnterInAnyFieldLogsIn) {
-    for (int focused :
+    for (const char* focused :
          {login_ctl::kUserNameField, login_ctl::kPasswordField, login_ctl::kSaveBox}) {
         SCOPED_TRACE(focused);
         auto dialog = Open();
         Fill(*dialog, "dave", "pw", false);
-        QTest::keyClick(dialog->findChild<QWidget*>(QString::number(focused)), Qt::Key_Return);
-        EXPECT_EQ(dialog->result(), ctl::kResultOk);
+        QTest::keyClick(ControlOf<QWidget>(*dialog, focused), Qt::Key_Return);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(HandedOver().userName, "dave");
     }
 }
@@ -183,17 +183,17 @@ TEST_F(LoginDialogTest, EscapeAndExitEndWithTwoAndWriteNothing) {
         Fill(dialog, "erin", "pw", true);
         QTimer::singleShot(
             0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
-        EXPECT_EQ(dialog.exec(), ctl::kResultCancel);
+        EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     }
     {
         LoginDialog dialog(HandedOver(), services);
         Fill(dialog, "erin", "pw", true);
         QTimer::singleShot(0, [] {
             auto* exit = QApplication::activeModalWidget()->findChild<QPushButton*>(
-                QString::number(login_ctl::kExitButton));
+                QLatin1StringView(login_ctl::kExitButton));
             QTest::mouseClick(exit, Qt::LeftButton);
         });
-        EXPECT_EQ(dialog.exec(), ctl::kResultCancel);
+        EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     }
     EXPECT_FALSE(QFileInfo::exists(store.FilePath()));
     EXPECT_EQ(HandedOver().userName, "");
@@ -206,7 +206,7 @@ TEST_F(LoginDialogTest, LoginCompletesButTellsTheUserWhenNothingCouldBeSaved) {
     Fill(*dialog, "frank", "pw", true);
     ClickControl(*dialog, login_ctl::kLoginButton);
 
-    EXPECT_EQ(dialog->result(), ctl::kResultOk);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(HandedOver().password, "pw");
     EXPECT_TRUE(platform.journal.Contains("warning:Your login details could not be saved."));
 }

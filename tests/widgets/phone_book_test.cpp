@@ -202,7 +202,7 @@ TEST_F(PhoneBookTest, CallHandsBackTheNumberInTheBoxOfThePickedEntry) {
         QTest::keyClicks(NumberBox(shown), " 999");
         ClickControl(shown, phonebook_ctl::kCallButton);
     });
-    EXPECT_EQ(dialog.exec(), ctl::kResultOk);
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(dialog.Number(), " 999");
 }
 
@@ -212,14 +212,14 @@ TEST_F(PhoneBookTest, ClosePictureSavesAndEscapeLeavesWithoutSaving) {
         auto dialog = Open();
         SetFile("");  // shows whether the closing writes the list back
         QTest::keyClick(dialog.get(), Qt::Key_Escape);
-        EXPECT_EQ(dialog->result(), ctl::kResultCancel);
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
         EXPECT_EQ(File(), "");
     }
     SetFile("bob--1\nAlice--2\n");
     auto dialog = Open();
     SetFile("");
     QTest::mouseClick(ControlOf<SkinLabel>(*dialog, phonebook_ctl::kClosePicture), Qt::LeftButton);
-    EXPECT_EQ(dialog->result(), ctl::kResultCancel);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(dialog->Number(), "");
     EXPECT_EQ(File(), "Alice--2\nbob--1\n");
 }

@@ -266,7 +266,7 @@ TEST_F(RegistrationTest, ClosingWhileRegisteredLogsOffFirst) {
     Click(ctl::kCloseButton);
     EXPECT_EQ(platform.journal.Matching("rtc.DisableProfile").size(), 1);
     EXPECT_TRUE(window->Control(ctl::kUserNameEdit)->isEnabled());
-    EXPECT_EQ(window->result(), ctl::kResultOk);
+    EXPECT_EQ(window->result(), QDialog::Accepted);
 }
 
 TEST_F(RegistrationTest, ClosingWhileLoggedOutJustCloses) {

@@ -38,10 +38,10 @@ TEST_F(WebPagesTest, EachPageOpensInTheBrowserWithTheCredentialsOfTheMoment) {
          "http://portal.example.net/auth/ClientEdit.aspx?id="},
         {"a&b c", "", [this] { Click(ctl::kAccountPageButton); },
          "http://portal.example.net/auth/ClientEdit.aspx?id=a%26b%20c"},
-        {"bob", "x&password=y#z", [this] { window->OnOptionCommand(ctl::kMenuCallHistory); },
+        {"bob", "x&password=y#z", [this] { window->runOptionCommand(ctl::kMenuCallHistory); },
          "http://account.example.net/customer/"
          "GetCallHistory.aspx?pin=bob&password=x%26password%3Dy%23z"},
-        {"carol=1", "new pass", [this] { window->OnOptionCommand(ctl::kMenuCallHistory); },
+        {"carol=1", "new pass", [this] { window->runOptionCommand(ctl::kMenuCallHistory); },
          "http://account.example.net/customer/"
          "GetCallHistory.aspx?pin=carol%3D1&password=new%20pass"},
     };
@@ -63,7 +63,7 @@ TEST_F(WebPagesTest, APageNoBrowserCouldOpenIsReportedWithoutItsAddress) {
     platform.urls.opens = false;
     StartedWindow();
     TheDialer().credentials().password = "secret";
-    window->OnOptionCommand(ctl::kMenuCallHistory);
+    window->runOptionCommand(ctl::kMenuCallHistory);
     const QStringList warnings = platform.journal.Matching("warning:");
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_FALSE(warnings.front().contains("secret"));
@@ -80,7 +80,7 @@ TEST_F(WebPagesTest, TheBannerLoadsThePromotionOnceWithoutScrollBarsBeforeTheEng
     };
     window = std::make_unique<DialerWindow>(services);
     window->show();
-    window->OnInitDialog();
+    window->initialise();
     EXPECT_TRUE(bannerBeforeEngine);
     ASSERT_TRUE(WaitFor([&] { return platform.journal.Matching("browser").size() >= 2; }));
     EXPECT_EQ(platform.journal.Matching("browser"),
@@ -103,7 +103,7 @@ TEST_F(WebPagesTest, TheFeedbackFormLoadsEachTimeItsDialogIsShownAndHidden) {
         // The form's browser is made once the dialog is on screen.
         WaitFor([&] { return platform.journal.Contains("browser:" + kFeedbackUrl); });
         dialog.hide();
-        return 0;
+        return QDialog::Rejected;
     };
     StartedWindow();
     ASSERT_TRUE(WaitFor([&] { return platform.journal.Contains("browser-noscroll"); }));
@@ -113,7 +113,7 @@ TEST_F(WebPagesTest, TheFeedbackFormLoadsEachTimeItsDialogIsShownAndHidden) {
               (QStringList{"dialog:FeedbackDialog", "browser:" + kFeedbackUrl,
                            "browser:" + kFeedbackUrl}));
     EXPECT_EQ(caption, QStringLiteral("NorvexaSoftphone Feedback Form"));
-    EXPECT_EQ(browserName, QStringLiteral("1089"));
+    EXPECT_EQ(browserName, QStringLiteral("feedbackBrowser"));
 }
 
 TEST_F(WebPagesTest, WithoutAnEmbeddableBrowserTheBannerStaysPlainAndFeedbackUsesTheSystemBrowser) {

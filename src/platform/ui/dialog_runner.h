@@ -2,7 +2,8 @@
 
 class QDialog;
 
-// Runs a modal dialog and returns its result (1 OK, 2 Cancel, as the dialogs end themselves).
+// Runs a modal dialog and returns its result: QDialog::Accepted or QDialog::Rejected, as the
+// dialog ended itself.
 // Tests replace it to answer a dialog without a nested event loop.
 class IDialogRunner {
   public:
