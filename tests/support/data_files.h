@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
-#include <QWidget>
 
 // Small helpers of the login, call history and phone book tests.
 
@@ -13,6 +13,6 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 
 // A control of a dialog by its control id, which is its object name.
 template <typename T>
-T* ControlOf(const QWidget& dialog, int controlId) {
+T* ControlOf(const QObject& dialog, int controlId) {
     return dialog.findChild<T*>(QString::number(controlId));
 }
