@@ -84,16 +84,16 @@ void DialerDriver::Execute(const QByteArray& line) {
 }
 
 void DialerDriver::Dial(const QString& number) {
-    DialerState& state = window_.state;
+    const Dialer& dialer = window_.dialer();
     // A user waits until the window shows it is registered and the last call has ended.
-    WaitUntil([&state] { return state.isRegistered && state.callPhase == CallPhase::Idle; },
+    WaitUntil([&dialer] { return dialer.registered() && dialer.phase() == CallPhase::Idle; },
               kReadyToCallBoundMs);
     window_.SetText(ctl::kNumberEdit, number);
     clock_.Forget();
     const qint64 pressed = WallMicros();
     Press(ctl::kPickupButton);
     const qint64 previewEnd = clock_.LastPauseEnd();
-    if (previewEnd == 0 || !state.currentSession) {
+    if (previewEnd == 0 || !dialer.hasSession()) {
         Report(dialer_report::kDialFailed, WallMicros());
         return;
     }
@@ -102,9 +102,9 @@ void DialerDriver::Dial(const QString& number) {
 }
 
 void DialerDriver::Answer() {
-    const DialerState& state = window_.state;
+    const Dialer& dialer = window_.dialer();
     // The caller may hear the ring before the window shows the call: wait for the window.
-    if (WaitUntil([&state] { return IncomingCallWaits(state.callPhase); }, kIncomingCallBoundMs)) {
+    if (WaitUntil([&dialer] { return IncomingCallWaits(dialer.phase()); }, kIncomingCallBoundMs)) {
         Press(ctl::kPickupButton);
     }
 }

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <cstdio>
 
-#include "data/dialog_ids.h"
+#include "ui/dialog_ids.h"
 #include "wall_clock.h"
 
 void PauseNotingClock::Sleep(int milliseconds) {

@@ -40,6 +40,8 @@ class Dialer : public QObject {
 
     CallPhase phase() const { return state_.callPhase; }
     bool registered() const { return state_.isRegistered; }
+    // A call's session is open: pickup made one, or the engine's was adopted.
+    bool hasSession() const { return state_.currentSession != nullptr; }
     // What the login hands over: the login dialog writes it in, value by value.
     Credentials& credentials() { return state_.credentials; }
     // The log the call history is to open on now; what it shows counts as seen.

@@ -2,14 +2,6 @@
 
 #include "provider_config_defaults.h"
 
-QString WebEndpoint::BaseUrl() const {
-    QString url = scheme + QStringLiteral("://") + host;
-    if (!port.isEmpty()) {
-        url += QLatin1Char(':') + port;
-    }
-    return url;
-}
-
 ProviderConfig DefaultProviderConfig() {
     return ProviderConfig{
         QStringLiteral(NORVEXA_SIP_DOMAIN),

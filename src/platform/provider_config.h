@@ -8,8 +8,15 @@ struct WebEndpoint {
     QString host;
     QString port;  // empty: the scheme's default port
 
-    // "scheme://host[:port]", with no trailing slash.
-    QString BaseUrl() const;
+    // "scheme://host[:port]", with no trailing slash. Inline: the behaviour builds its addresses
+    // from it without linking the platform.
+    QString BaseUrl() const {
+        QString url = scheme + QStringLiteral("://") + host;
+        if (!port.isEmpty()) {
+            url += QLatin1Char(':') + port;
+        }
+        return url;
+    }
 };
 
 // The provider the dialer serves: its default SIP domain and its four web endpoints.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
-#include <QWidget>
 
 // Small helpers of the login, call history and phone book tests.
 
@@ -13,6 +13,6 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 
 // A control of a dialog by its object name.
 template <typename T>
-T* ControlOf(const QWidget& dialog, const char* name) {
+T* ControlOf(const QObject& dialog, const char* name) {
     return dialog.findChild<T*>(QLatin1StringView(name));
 }
