@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "support/dialer_window_fixture.h"
+#include "support/enum_names.h"
 #include "ui/control_ids.h"
 
 namespace {
@@ -133,6 +134,10 @@ struct StateCase {
     bool registered;
     bool loggedInLayout;
 };
+
+void PrintTo(const StateCase& c, std::ostream* out) {
+    *out << Name(c.state).toStdString();
+}
 
 class RegistrationStateTest : public RegistrationTest,
                               public ::testing::WithParamInterface<StateCase> {};
