@@ -328,6 +328,7 @@ class Campaign:
         self.dialer = None
         recent = list(self.provider.history)
         finding.transcript = self._save_transcript(recent[-80:], len(self.findings))
+        self._keep_core_dump(finding.transcript)
         # A spin shows only at the next idle measure; a crash or wedge within an episode or two.
         reach = 60 if finding.kind == "spin" else 2
         episodes = sorted({sent.episode for sent in recent}, reverse=True)[:reach]
@@ -466,6 +467,13 @@ class Campaign:
         with open(path, "wb") as fixture:
             fixture.write(sent.template)
         return path
+
+    def _keep_core_dump(self, directory):
+        """Moves the crashed dialer's core dump, where the system wrote one into the work
+        folder, beside the transcript, before a replay's crash can take its place."""
+        core = os.path.join(self.work_dir, "core")
+        if os.path.exists(core):
+            os.replace(core, os.path.join(directory, "core"))
 
     def _save_transcript(self, recent, number):
         directory = os.path.join(self.work_dir, "finding-%d" % number)

@@ -1,5 +1,6 @@
 """The bench's dialer as a process the fuzzer starts, talks to, watches and ends."""
 import os
+import resource
 import shutil
 import signal
 import subprocess
@@ -7,6 +8,13 @@ import tempfile
 import time
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def allow_core_dumps():
+    """In the child: a crash leaves a core dump where the system writes one (often the process's
+    own folder), for a backtrace of a crash no saved message brings back."""
+    _, hard = resource.getrlimit(resource.RLIMIT_CORE)
+    resource.setrlimit(resource.RLIMIT_CORE, (hard, hard))
 
 
 class Dialer:
@@ -35,7 +43,9 @@ class Dialer:
         })
         self.log = open(self.log_path, "ab")
         self.process = subprocess.Popen([self.program] + self.arguments, stdin=subprocess.PIPE,
-                                        stdout=self.log, stderr=subprocess.STDOUT, env=env)
+                                        stdout=self.log, stderr=subprocess.STDOUT, env=env,
+                                        cwd=os.path.dirname(os.path.abspath(self.log_path)),
+                                        preexec_fn=allow_core_dumps)
 
     @property
     def pid(self):
