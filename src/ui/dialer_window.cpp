@@ -41,7 +41,7 @@ DialerWindow::DialerWindow(const PlatformServices& services, QWidget* parent)
       services_(services),
       dialer_(std::make_unique<Dialer>(services_, *this)) {
     setWindowTitle(AppIdentity::kWindowTitle);
-    setFixedSize(kMainWindowWidth, kMainWindowHeight);
+    setFixedSize(kDialerWindowWidth, kDialerWindowHeight);
     CreateControls();
     skin_ = new SkinnedWindow(*this, LoadSkinPicture(SkinPicture::Handset));
     ConnectWindowCommands();
@@ -61,7 +61,7 @@ int DialerWindow::run() {
 }
 
 void DialerWindow::CreateControls() {
-    for (const ControlSpec& entry : MainWindowControls()) {
+    for (const ControlSpec& entry : DialerWindowControls()) {
         QWidget* control = CreateControl(entry, this);
         controls_[entry.id] = control;
     }
@@ -139,7 +139,7 @@ bool DialerWindow::initialise() {
 }
 
 void DialerWindow::AddToolTips() {
-    for (const ToolTipSpec& tip : MainWindowToolTips()) {
+    for (const ToolTipSpec& tip : DialerWindowToolTips()) {
         if (QWidget* control = Control(tip.id)) {
             control->setToolTip(tip.text);
         }
@@ -187,7 +187,7 @@ void DialerWindow::CreateNumberFont() {
 }
 
 void DialerWindow::SetUpSliders() {
-    for (const SliderSpec& entry : MainWindowSliders()) {
+    for (const SliderSpec& entry : DialerWindowSliders()) {
         if (auto* slider = ControlAs<SkinSlider>(entry.id)) {
             slider->ShowFocusRectangle(false);
             slider->LoadThumbPicture(entry.thumb);

@@ -19,7 +19,7 @@ QRect Hidden(int row, int width = 150, int height = 20, int column = kHiddenColu
 
 }  // namespace
 
-const std::vector<ControlSpec>& MainWindowControls() {
+const std::vector<ControlSpec>& DialerWindowControls() {
     using namespace ctl;
     static const std::vector<ControlSpec> controls = {
         {kUpperBackground, "upperBackground", K::Picture, {}, QRect(0, 0, 288, 440), true},
@@ -124,7 +124,7 @@ const std::vector<ControlSpec>& MainWindowControls() {
     return controls;
 }
 
-const std::vector<ToolTipSpec>& MainWindowToolTips() {
+const std::vector<ToolTipSpec>& DialerWindowToolTips() {
     using namespace ctl;
     static const std::vector<ToolTipSpec> tips = {
         {kHomePageLink, QStringLiteral("Click for Norvexa Softphone URL")},
@@ -250,7 +250,7 @@ bool HasWhiteText(int controlId) {
            controlId == kCallStatusLabel || controlId == kDurationLabel;
 }
 
-const std::vector<SliderSpec>& MainWindowSliders() {
+const std::vector<SliderSpec>& DialerWindowSliders() {
     static const std::vector<SliderSpec> sliders = {
         {ctl::kMicSlider, SkinPicture::MicrophoneThumb, SkinPicture::MicrophoneChannel},
         {ctl::kSpeakerSlider, SkinPicture::SpeakerThumb, SkinPicture::SpeakerChannel},

@@ -32,10 +32,10 @@ struct ControlSpec {
 };
 
 // Main window size: the handset skin.
-constexpr int kMainWindowWidth = 288;
-constexpr int kMainWindowHeight = 547;
+constexpr int kDialerWindowWidth = 288;
+constexpr int kDialerWindowHeight = 547;
 
-const std::vector<ControlSpec>& MainWindowControls();
+const std::vector<ControlSpec>& DialerWindowControls();
 
 struct ToolTipSpec {
     int id;
@@ -43,7 +43,7 @@ struct ToolTipSpec {
 };
 
 // The 29 tooltips, in the order they are added.
-const std::vector<ToolTipSpec>& MainWindowToolTips();
+const std::vector<ToolTipSpec>& DialerWindowToolTips();
 
 // The bitmap buttons in the order their faces are loaded (one of them twice).
 const std::vector<int>& BitmapButtonLoadOrder();
@@ -63,7 +63,7 @@ struct SliderSpec {
     SkinPicture thumb;
     SkinPicture channel;
 };
-const std::vector<SliderSpec>& MainWindowSliders();
+const std::vector<SliderSpec>& DialerWindowSliders();
 
 // Menu 378, the "Option" pop-up under the Option button, in its order.
 struct MenuItemSpec {

@@ -6,7 +6,7 @@
 #include "ui/skin/skin_slider.h"
 
 void DialerWindow::ConnectVolumeSliders() {
-    for (const SliderSpec& entry : MainWindowSliders()) {
+    for (const SliderSpec& entry : DialerWindowSliders()) {
         auto* slider = ControlAs<SkinSlider>(entry.id);
         const auto setVolume = [this, id = entry.id](int position) {
             SetVolumeFromSlider(id, position);

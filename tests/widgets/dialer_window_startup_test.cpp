@@ -134,7 +134,7 @@ TEST_F(StartupTest, AListenModeFailureLetsGoOfTheEngine) {
 TEST_F(StartupTest, EveryControlOfTheHandsetExistsAtItsPlace) {
     Window();
     QSet<QString> names;
-    for (const ControlSpec& entry : MainWindowControls()) {
+    for (const ControlSpec& entry : DialerWindowControls()) {
         QWidget* control = window->Control(entry.id);
         ASSERT_NE(control, nullptr) << entry.id;
         EXPECT_EQ(control->geometry(), entry.rect) << entry.id;
@@ -142,7 +142,7 @@ TEST_F(StartupTest, EveryControlOfTheHandsetExistsAtItsPlace) {
         EXPECT_EQ(window->findChild<QWidget*>(QLatin1StringView(entry.name)), control) << entry.id;
         names.insert(control->objectName());
     }
-    EXPECT_EQ(names.size(), qsizetype(MainWindowControls().size()));
+    EXPECT_EQ(names.size(), qsizetype(DialerWindowControls().size()));
     EXPECT_EQ(window->size(), QSize(288, 547));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Norvexa Softphone"));
     EXPECT_FALSE(window->Control(ctl::kLogoffButton)->isVisible());
@@ -151,7 +151,7 @@ TEST_F(StartupTest, EveryControlOfTheHandsetExistsAtItsPlace) {
 
 TEST_F(StartupTest, ToolTipsStandWhereTheHandsetNeedsThem) {
     StartedWindow();
-    EXPECT_EQ(MainWindowToolTips().size(), 29u);
+    EXPECT_EQ(DialerWindowToolTips().size(), 29u);
     EXPECT_EQ(window->Control(ctl::kPickupButton)->toolTip(), QStringLiteral("Click to Make Call"));
     EXPECT_EQ(window->Control(ctl::kKeyPound)->toolTip(), QStringLiteral("Hash"));
     for (int id :

@@ -50,7 +50,7 @@ TEST_F(SkinWindowTest, TheBareSkinShowsTheHandsetPicture) {
     const QImage handset = LoadSkinPicture(SkinPicture::Handset);
     const QImage shown = window->grab().toImage();
     QRegion covered;
-    for (const ControlSpec& entry : MainWindowControls()) {
+    for (const ControlSpec& entry : DialerWindowControls()) {
         QWidget* control = window->Control(entry.id);
         if (entry.kind != ControlKind::Picture && control->isVisible()) {
             covered += control->geometry();
@@ -68,7 +68,7 @@ TEST_F(SkinWindowTest, TheBareSkinShowsTheHandsetPicture) {
 
 TEST_F(SkinWindowTest, ButtonsWearTheirFacesAndTakeTheirSize) {
     StartedWindow();
-    for (const ControlSpec& entry : MainWindowControls()) {
+    for (const ControlSpec& entry : DialerWindowControls()) {
         auto* button = window->ControlAs<SkinButton>(entry.id);
         if (!button) {
             continue;

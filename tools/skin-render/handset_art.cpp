@@ -181,7 +181,7 @@ void PaintHandsetShell(QPainter& painter) {
 }  // namespace
 
 QRect HandsetControlRect(int id) {
-    for (const ControlSpec& control : MainWindowControls()) {
+    for (const ControlSpec& control : DialerWindowControls()) {
         if (control.id == id) {
             return control.rect;
         }
@@ -191,7 +191,7 @@ QRect HandsetControlRect(int id) {
 
 SkinArt HandsetArt() {
     SkinArt skin{PictureName(SkinPicture::Handset),
-                 QSize(kMainWindowWidth, kMainWindowHeight),
+                 QSize(kDialerWindowWidth, kDialerWindowHeight),
                  PaintHandsetShell,
                  {}};
     using namespace ctl;

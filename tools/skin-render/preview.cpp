@@ -21,7 +21,7 @@ QImage Load(const QString& folder, const QString& name) {
 }
 
 const SliderSpec& SliderOf(int id) {
-    const std::vector<SliderSpec>& sliders = MainWindowSliders();
+    const std::vector<SliderSpec>& sliders = DialerWindowSliders();
     return *std::find_if(sliders.begin(), sliders.end(),
                          [id](const SliderSpec& slider) { return slider.id == id; });
 }
@@ -84,12 +84,12 @@ bool ShownIn(const ControlSpec& control, bool loggedIn) {
 }
 
 QImage HandsetPanel(const QString& folder, bool loggedIn, const QSet<int>& pressed) {
-    QImage window(kMainWindowWidth, kMainWindowHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage window(kDialerWindowWidth, kDialerWindowHeight, QImage::Format_ARGB32_Premultiplied);
     window.fill(Qt::transparent);
     QPainter painter(&window);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const ControlSpec& control : MainWindowControls()) {
-        if (!ShownIn(control, loggedIn) || control.rect.left() >= kMainWindowWidth) {
+    for (const ControlSpec& control : DialerWindowControls()) {
+        if (!ShownIn(control, loggedIn) || control.rect.left() >= kDialerWindowWidth) {
             continue;
         }
         const QPoint at = control.rect.topLeft();

@@ -65,7 +65,7 @@ QImage ThumbArt() {
 
 std::vector<NamedPicture> SliderPictures(const QImage& handsetSkin) {
     std::vector<NamedPicture> pictures;
-    for (const SliderSpec& slider : MainWindowSliders()) {
+    for (const SliderSpec& slider : DialerWindowSliders()) {
         const QRect place = HandsetControlRect(slider.id);
         const QImage underChannel = handsetSkin.copy(place);
         const QImage channelArt = ChannelArt(place.size());

@@ -105,7 +105,7 @@ TEST(SkinPictures, BackgroundsAreTheHandsetsOwnRows) {
 
 TEST(SkinPictures, EveryControlOnTheHandsetLiesInsideItsOutline) {
     const QImage handset = LoadSkinPicture(P::Handset);
-    for (const ControlSpec& control : MainWindowControls()) {
+    for (const ControlSpec& control : DialerWindowControls()) {
         // The background pictures are the whole skin, outside included.
         if (control.kind == ControlKind::Picture || !control.rect.intersects(handset.rect())) {
             continue;
@@ -117,8 +117,9 @@ TEST(SkinPictures, EveryControlOnTheHandsetLiesInsideItsOutline) {
 
 TEST(ButtonFaces, EveryHandsetButtonHasFacesOfItsControlsSize) {
     int checked = 0;
-    for (const ControlSpec& control : MainWindowControls()) {
-        if (control.kind != ControlKind::BitmapButton || control.rect.left() >= kMainWindowWidth) {
+    for (const ControlSpec& control : DialerWindowControls()) {
+        if (control.kind != ControlKind::BitmapButton ||
+            control.rect.left() >= kDialerWindowWidth) {
             continue;
         }
         SCOPED_TRACE(control.id);
@@ -169,7 +170,7 @@ QStringList NamesTheWindowsLoad() {
             }
         }
     };
-    for (const ControlSpec& control : MainWindowControls()) {
+    for (const ControlSpec& control : DialerWindowControls()) {
         if (const std::optional<SkinPicture> picture = PictureOf(control.id)) {
             names.insert(PictureName(*picture));
         }
@@ -177,7 +178,7 @@ QStringList NamesTheWindowsLoad() {
             addFaces(*face);
         }
     }
-    for (const SliderSpec& slider : MainWindowSliders()) {
+    for (const SliderSpec& slider : DialerWindowSliders()) {
         names.insert(PictureName(slider.thumb));
         names.insert(PictureName(slider.channel));
     }
