@@ -42,7 +42,13 @@ Dialer::Dialer(const PlatformServices& services, DialerView& view, QObject* pare
     connect(durationTimer_, &QTimer::timeout, this, &Dialer::tickDuration);
 }
 
-Dialer::~Dialer() = default;
+Dialer::~Dialer() {
+    // The engine stops when the state goes, after this body: what it reports while stopping
+    // finds no dialer half taken apart to post to.
+    if (state_.eventSink) {
+        state_.eventSink->SetReceiver(nullptr);
+    }
+}
 
 bool Dialer::startEngine() {
     const rtc::HResult result =
