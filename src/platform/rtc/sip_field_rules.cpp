@@ -376,7 +376,9 @@ bool HasIncompleteChallenge(const Message& message) {
         const std::size_t schemeEnd = value.find_first_of(" \t");
         const ChallengeParams params = ReadChallengeParams(
             schemeEnd == std::string_view::npos ? std::string_view() : value.substr(schemeEnd));
-        if (!params.closed || !params.hasRealm || !params.hasNonce) {
+        const std::string_view scheme = value.substr(0, schemeEnd);
+        if (!EqualsIgnoringCase(scheme, "Digest") || !params.closed || !params.hasRealm ||
+            !params.hasNonce) {
             return true;
         }
     }

@@ -71,9 +71,10 @@ std::string_view TagOf(std::string_view value);
 // CSeq, Record-Route).
 std::size_t CopiedHeaderBytes(const Message& message);
 
-// Whether an authentication challenge (WWW-Authenticate, Proxy-Authenticate) lacks its realm or
-// nonce, or leaves a quoted value open. The engine builds its answer from a realm it does not
-// look for, and compares challenges of the same answer by fields it takes to be there.
+// Whether an authentication challenge (WWW-Authenticate, Proxy-Authenticate) is other than
+// Digest, lacks its realm or nonce, or leaves a quoted value open. The engine builds its answer
+// from a realm it does not look for, and compares challenges of the same answer by fields it takes
+// to be there.
 bool HasIncompleteChallenge(const Message& message);
 
 // The engine finds the end of a header with a C string search, which stops at a NUL.
