@@ -131,13 +131,22 @@ std::string_view PartBody(std::string_view part) {
 
 // Whether `body` of Content-Type `contentType` is multipart other than well-formed parts, or
 // ends in a part with nothing in it, on which the engine meets a null while it sends the body on.
-bool IsMalformedMultipart(std::string_view contentType, std::string_view body) {
+// A part that is multipart itself is judged the same way: the engine reads nested parts too.
+bool IsMalformedMultipart(std::string_view contentType, std::string_view body, int depth = 0) {
+    constexpr int kMaxNesting = 8;
     const std::optional<std::string_view> boundary = BoundaryOf(contentType);
     if (!boundary) {
         return false;
     }
     const auto parts = MultipartParts(body, *boundary);
-    return !parts || PartBody(parts->back()).empty();
+    if (!parts || PartBody(parts->back()).empty()) {
+        return true;
+    }
+    return std::any_of(parts->begin(), parts->end(), [depth](std::string_view part) {
+        const std::string_view partType = PartContentType(part);
+        return BoundaryOf(partType) &&
+               (depth >= kMaxNesting || IsMalformedMultipart(partType, PartBody(part), depth + 1));
+    });
 }
 
 }  // namespace

@@ -37,6 +37,21 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// A multipart body of boundary "b0" whose one part is multipart of boundary "b1", and so on
+// down to "b<levels>", whose part is text.
+std::string NestedMultipart(int levels) {
+    std::string body = "x";
+    for (int level = levels; level >= 0; --level) {
+        const std::string boundary = "b" + std::to_string(level);
+        const std::string type = level == levels
+                                     ? "text/plain"
+                                     : "multipart/mixed;boundary=b" + std::to_string(level + 1);
+        body = "--" + boundary + "\r\nContent-Type: " + type + "\r\n\r\n" + body + "\r\n--" +
+               boundary + "--";
+    }
+    return body + "\r\n";
+}
+
 std::string ManyVias(int count) {
     std::string vias;
     for (int i = 0; i < count; ++i) {
@@ -195,6 +210,20 @@ INSTANTIATE_TEST_SUITE_P(
                          "----\r\nContent-Type: multipart/mixed;boundary=inner\r\n\r\n\r\n"
                          "------\r\n"),
                  Action::Refuse, 400},
+        GateCase{"MultipartPartWhoseOwnPartsAreMissing",
+                 Request("INVITE", "Content-Type: multipart/mixed;boundary=b1\r\n",
+                         "--b1\r\nContent-Type: text/plain\r\n\r\nx\r\n"
+                         "--b1\r\nContent-Type: multipart/mixed;boundary=inner\r\n\r\n"
+                         "v=0\r\n\r\n--b1--\r\n"),
+                 Action::Refuse, 400},
+        GateCase{
+            "MultipartNestedBeyondEightLevels",
+            Request("INVITE", "Content-Type: multipart/mixed;boundary=b0\r\n", NestedMultipart(9)),
+            Action::Refuse, 400},
+        GateCase{
+            "MultipartNestedEightLevels",
+            Request("INVITE", "Content-Type: multipart/mixed;boundary=b0\r\n", NestedMultipart(8)),
+            Action::Pass},
         GateCase{"LargestCSeq", Replaced(Request("OPTIONS"), "CSeq: 1", "CSeq: 2147483647"),
                  Action::Pass},
         GateCase{"CSeqBeyondWhatSipAllows",
