@@ -6,11 +6,49 @@
 #include "platform/sound/sound_player.h"
 #include "platform/ui/message_boxes.h"
 
+namespace {
+
+// Played while an outgoing call rings at the far end, until it is answered, refused or ends.
+const QString kRingbackSound = QStringLiteral("ring.wav");
+
+// The caller of a session as the window shows it, or why it could not be read.
+struct CallerLookup {
+    QString caller;
+    QString failure;  // the message that says which read failed; empty when none did
+};
+
+CallerLookup LookUpCallerOf(const std::shared_ptr<rtc::Session>& session) {
+    std::shared_ptr<rtc::ParticipantList> participants;
+    if (!session || rtc::Failed(session->get_EnumerateParticipants(&participants)) ||
+        !participants) {
+        return {.caller = QString(), .failure = QStringLiteral("enumerate participant failed")};
+    }
+    std::shared_ptr<rtc::Participant> participant;
+    if (participants->Next(1, &participant, nullptr) != rtc::kOk || !participant) {
+        return {.caller = QString(), .failure = QStringLiteral("get participant failed")};
+    }
+    QString uri;
+    if (rtc::Failed(participant->get_UserURI(&uri))) {
+        return {.caller = QString(), .failure = QStringLiteral("get user uri failed")};
+    }
+    return {.caller = ReadableSipUser(SipUserPart(uri)), .failure = QString()};
+}
+
+}  // namespace
+
 SessionStates::SessionStates(DialerContext context) : context_(context) {}
 
 void SessionStates::HandleSessionStateChange(rtc::SessionEvent& event) {
     rtc::SessionState sessionState{};
     if (rtc::Failed(event.get_State(&sessionState))) {
+        return;
+    }
+    // The window follows one call at a time. Another caller is turned away as it arrives, and
+    // nothing else another session reports (that caller's end, say) touches the call followed.
+    if (const auto other = SessionOfAnotherCallDuringThisOne(event)) {
+        if (sessionState == rtc::SessionState::Incoming) {
+            RefuseAsBusy(other);
+        }
         return;
     }
     if (!AdoptSession(event)) {
@@ -33,11 +71,7 @@ void SessionStates::HandleSessionStateChange(rtc::SessionEvent& event) {
             EnterConnected();
             break;
         case rtc::SessionState::Disconnected:
-            // Another session ending while this call goes on (a second caller giving up, say)
-            // must not show this call as ended: the window would lose its hold on it.
-            if (!BelongsToAnotherCallDuringThisOne(event)) {
-                EnterDisconnected();
-            }
+            EnterDisconnected();
             break;
         default:
             break;
@@ -57,14 +91,26 @@ bool SessionStates::AdoptSession(rtc::SessionEvent& event) {
     return true;
 }
 
-bool SessionStates::BelongsToAnotherCallDuringThisOne(rtc::SessionEvent& event) const {
+std::shared_ptr<rtc::Session> SessionStates::SessionOfAnotherCallDuringThisOne(
+    rtc::SessionEvent& event) const {
     const DialerState& state = context_.state;
-    if (!ConnectedOrCallingOut(state.callPhase) || !state.currentSession) {
-        return false;
+    // A call rings in, is being answered, is being set up or is up.
+    if (state.callPhase == CallPhase::Idle || !state.currentSession) {
+        return nullptr;
     }
     std::shared_ptr<rtc::Session> session;
-    return rtc::Succeeded(event.get_Session(&session)) && session &&
-           session != state.currentSession;
+    if (rtc::Failed(event.get_Session(&session)) || session == state.currentSession) {
+        return nullptr;
+    }
+    return session;
+}
+
+void SessionStates::RefuseAsBusy(const std::shared_ptr<rtc::Session>& session) {
+    // Whether the lookup fails or not, the caller is told busy and the call is logged as missed
+    // without a word to the user, who is busy with the call on the screen.
+    const QString caller = LookUpCallerOf(session).caller;
+    session->Terminate(rtc::TerminateReason::Busy);
+    RecordCall(context_, CallLog::Missed, caller);
 }
 
 void SessionStates::EnterIdle() {
@@ -96,28 +142,13 @@ void SessionStates::EnterIncoming() {
 
 void SessionStates::LookUpCaller() {
     DialerState& state = context_.state;
-    IMessageBoxes& boxes = *context_.services.messages;
-    std::shared_ptr<rtc::ParticipantList> participants;
-    if (!state.currentSession ||
-        rtc::Failed(state.currentSession->get_EnumerateParticipants(&participants)) ||
-        !participants) {
-        boxes.ShowMessage(QStringLiteral("enumerate participant failed"),
-                          IMessageBoxes::Icon::None);
+    const CallerLookup lookup = LookUpCallerOf(state.currentSession);
+    if (!lookup.failure.isEmpty()) {
+        context_.services.messages->ShowMessage(lookup.failure, IMessageBoxes::Icon::None);
         return;
     }
-    std::shared_ptr<rtc::Participant> participant;
-    if (participants->Next(1, &participant, nullptr) != rtc::kOk || !participant) {
-        boxes.ShowMessage(QStringLiteral("get participant failed"), IMessageBoxes::Icon::None);
-        return;
-    }
-    QString uri;
-    if (rtc::Failed(participant->get_UserURI(&uri))) {
-        boxes.ShowMessage(QStringLiteral("get user uri failed"), IMessageBoxes::Icon::None);
-        return;
-    }
-    const QString caller = ReadableSipUser(SipUserPart(uri));
-    context_.view.ShowCallStatus(QStringLiteral("Incoming...") + caller);
-    state.callerNumber = caller;
+    context_.view.ShowCallStatus(QStringLiteral("Incoming...") + lookup.caller);
+    state.callerNumber = lookup.caller;
 }
 
 void SessionStates::EnterAnswering() {
@@ -142,7 +173,7 @@ void SessionStates::EnterInProgress() {
     view.EnableRedial(false);
     view.ShowDuration(DurationText(0));
     view.ShowCallStatus(QStringLiteral("Inprogress..."));
-    context_.services.sounds->Play(QStringLiteral("ring.wav"));
+    context_.services.sounds->Play(kRingbackSound);
     view.EnableLogin(false);
     state.callPhase = NextCallPhase(state.callPhase, rtc::SessionState::InProgress);
 }
@@ -151,6 +182,7 @@ void SessionStates::EnterConnected() {
     DialerState& state = context_.state;
     DialerView& view = context_.view;
     view.EnableRedial(false);
+    context_.services.sounds->StopIfPlaying(kRingbackSound);
     view.ShowCallStatus(QStringLiteral("Connected..."));
     state.callPhase = NextCallPhase(state.callPhase, rtc::SessionState::Connected);
     view.EnableLogin(false);
@@ -161,6 +193,7 @@ void SessionStates::EnterConnected() {
 void SessionStates::EnterDisconnected() {
     DialerState& state = context_.state;
     DialerView& view = context_.view;
+    context_.services.sounds->StopIfPlaying(kRingbackSound);
     view.EnableAccountPage(true);
     view.EnableRedial(true);
     view.FocusNumberAtEnd();

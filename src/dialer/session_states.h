@@ -14,7 +14,10 @@ class SessionStates {
 
   private:
     bool AdoptSession(rtc::SessionEvent& event);
-    bool BelongsToAnotherCallDuringThisOne(rtc::SessionEvent& event) const;
+    // The event's session when it belongs to another call than the one under way; null when no
+    // call is under way or the event is this call's.
+    std::shared_ptr<rtc::Session> SessionOfAnotherCallDuringThisOne(rtc::SessionEvent& event) const;
+    void RefuseAsBusy(const std::shared_ptr<rtc::Session>& session);
     void EnterIdle();
     void EnterIncoming();
     void LookUpCaller();

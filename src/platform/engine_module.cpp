@@ -100,6 +100,11 @@ class DeferredSoundPlayer : public ISoundPlayer {
             made->sounds->Stop();
         }
     }
+    void StopIfPlaying(const QString& fileName) override {
+        if (const EnginePlatform* made = engine_->AlreadyMade()) {
+            made->sounds->StopIfPlaying(fileName);
+        }
+    }
 
   private:
     std::shared_ptr<DeferredEngine> engine_;

@@ -129,6 +129,23 @@ TEST(EngineAudio, SoundPlayerPlaysShippedSoundsOnlyWhileTheEngineRuns) {
     EXPECT_FALSE(sounds.IsPlaying());
 }
 
+// The ringback ends with the call; a hang-up click that has cut it off plays to its end.
+TEST(EngineAudio, StoppingASoundByNameLeavesAnyOtherSoundPlaying) {
+    EngineHarness engine;
+    ASSERT_TRUE(engine.Started());
+    auto& sounds = dynamic_cast<EngineSoundPlayer&>(engine.Sounds());
+    sounds.Play("ring.wav");
+    sounds.StopIfPlaying("Dtmf-1.wav");
+    EXPECT_TRUE(sounds.IsPlaying());
+    sounds.StopIfPlaying("ring.wav");
+    EXPECT_FALSE(sounds.HoldsPlayer());
+
+    sounds.Play("ring.wav");
+    sounds.Play("Dtmf-1.wav");
+    sounds.StopIfPlaying("ring.wav");
+    EXPECT_TRUE(sounds.IsPlaying());
+}
+
 // Starting a player takes a few milliseconds: during a call the hang-up or key tone that the
 // user pressed together with the sound goes out first.
 TEST(EngineAudio, DuringACallASoundStartsAtTheNextTurnOfTheEventLoop) {
@@ -152,5 +169,18 @@ TEST(EngineAudio, DuringACallASoundStartsAtTheNextTurnOfTheEventLoop) {
     sounds.Stop();  // a sound stopped before its start never starts
     QCoreApplication::processEvents();
     EXPECT_FALSE(sounds.HoldsPlayer());
+    sounds.Play("ring.wav");
+    sounds.StopIfPlaying("ring.wav");  // nor does one stopped by name
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sounds.HoldsPlayer());
+
+    // Hanging up while the ringback plays: the click waits for the next turn, the call's end
+    // stops the ringback, and the click still plays.
+    sounds.Play("ring.wav");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sounds.IsPlaying(); }, 10000));
+    sounds.Play("Dtmf-1.wav");
+    sounds.StopIfPlaying("ring.wav");
+    EXPECT_FALSE(sounds.HoldsPlayer());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sounds.IsPlaying(); }, 10000));
     EXPECT_EQ(session->Terminate(rtc::TerminateReason::Normal), rtc::kOk);
 }

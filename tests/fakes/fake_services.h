@@ -21,8 +21,8 @@
 
 // Fakes of the platform services. Each writes what it was asked to the shared journal:
 // "box:<text>", "warning:<text>", "rtcerror:<text>", "dialog:<class>", "sound:<file>",
-// "url:<address>", "http:<address>", "sleep:<ms>", "setting:<name>=<value>",
-// "browser:<address>", "browser-noscroll".
+// "sound-stop", "sound-stop:<file>", "url:<address>", "http:<address>", "sleep:<ms>",
+// "setting:<name>=<value>", "browser:<address>", "browser-noscroll".
 
 class FakeMessageBoxes : public IMessageBoxes {
   public:
@@ -68,6 +68,9 @@ class FakeSoundPlayer : public ISoundPlayer {
         journal_.Add(QStringLiteral("sound:") + fileName);
     }
     void Stop() override { journal_.Add(QStringLiteral("sound-stop")); }
+    void StopIfPlaying(const QString& fileName) override {
+        journal_.Add(QStringLiteral("sound-stop:") + fileName);
+    }
 
   private:
     CallJournal& journal_;

@@ -81,6 +81,23 @@ TEST_F(CallFlowTest, AnOutgoingCallRingsConnectsCountsAndEnds) {
     EXPECT_EQ(Redialled(), "5551234");
 }
 
+// The far end answers, refuses, or the call is cancelled while it rings there.
+class RingbackTest : public CallFlowTest, public ::testing::WithParamInterface<SessionState> {};
+
+TEST_P(RingbackTest, StopsWhenTheRingingCallIsAnsweredRefusedOrEnds) {
+    Dial("123");
+    platform.journal.Clear();
+    SessionEvent(SessionState::InProgress, platform.rtc->lastSession);
+    EXPECT_EQ(platform.journal.Matching("sound"), QStringList{"sound:ring.wav"});
+    SessionEvent(GetParam(), platform.rtc->lastSession);
+    EXPECT_EQ(platform.journal.Matching("sound"),
+              QStringList({"sound:ring.wav", "sound-stop:ring.wav"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(FarEnd, RingbackTest,
+                         ::testing::Values(SessionState::Connected, SessionState::Disconnected),
+                         [](const auto& info) { return rtc::Name(info.param).toStdString(); });
+
 TEST_F(CallFlowTest, AnIncomingCallIsAnnouncedAnsweredAndRecorded) {
     Click(ctl::kMinimiseButton);
     ASSERT_TRUE(window->isMinimized());
@@ -148,22 +165,103 @@ TEST_F(CallFlowTest, AnAbandonedCallIsMissedOnceAndTheWindowKeepsFlashing) {
     EXPECT_EQ(HistoryOpensOn(), CallLog::Missed);
 }
 
-TEST_F(CallFlowTest, ASecondCallerDuringACallIsNotAnnouncedAndItsEndDoesNotEndThisCall) {
-    Dial("123");
-    const auto first = platform.rtc->lastSession;
-    SessionEvent(SessionState::InProgress, first);
-    SessionEvent(SessionState::Connected, first);
+// How far the first call had come when a second caller arrives, and what shows that the window
+// still follows the first call afterwards.
+struct CallUnderWay {
+    CallPhase phase;
+    QString status;
+    bool flashing;
+    int button;  // still reaches the first call
+    QString firstCallReached;
+    QStringList missedOnceTheFirstEnds;
+};
+
+void PrintTo(const CallUnderWay& call, std::ostream* out) {
+    *out << Name(call.phase).toStdString();
+}
+
+class SecondCallerTest : public CallFlowTest, public ::testing::WithParamInterface<CallUnderWay> {
+  protected:
+    // A call from 555 or to 123, brought to `phase` as the engine would report it.
+    std::shared_ptr<FakeSession> FirstCallIn(CallPhase phase) {
+        if (phase == CallPhase::RingingIn || phase == CallPhase::Answering) {
+            const auto session = IncomingFrom("sip:555@host");
+            if (phase == CallPhase::Answering) {
+                Click(ctl::kPickupButton);
+                SessionEvent(SessionState::Answering, session);
+            }
+            return session;
+        }
+        Dial("123");
+        const auto session = platform.rtc->lastSession;
+        SessionEvent(SessionState::InProgress, session);
+        if (phase == CallPhase::Connected) {
+            SessionEvent(SessionState::Connected, session);
+        }
+        return session;
+    }
+};
+
+TEST_P(SecondCallerTest, IsRefusedAsBusyAndMissedUnderItsOwnNumberLeavingTheFirstCallAsItWas) {
+    const CallUnderWay& call = GetParam();
+    const auto first = FirstCallIn(call.phase);
+    ASSERT_EQ(TheDialer().phase(), call.phase);
+    Click(ctl::kMinimiseButton);
+    platform.journal.Clear();
+
     const auto second = IncomingFrom("sip:777@host");
-    EXPECT_EQ(Text(ctl::kCallStatusLabel), "Connected...");
-    EXPECT_EQ(TheDialer().phase(), CallPhase::Connected);
-    EXPECT_FALSE(Flashing());
     SessionEvent(SessionState::Disconnected, second);
-    EXPECT_EQ(Text(ctl::kCallStatusLabel), "Connected...");
-    EXPECT_EQ(TheDialer().phase(), CallPhase::Connected);
-    EXPECT_TRUE(Counting());
-    EXPECT_TRUE(Log(CallLog::Missed).isEmpty());
-    Click(ctl::kHangupLoggedInButton);
-    EXPECT_TRUE(platform.journal.Contains("rtc.session1.Terminate(Normal)"));
+    // Refused at once; no sound, box, balance query or anything else for the window.
+    EXPECT_EQ(platform.journal.Entries(), QStringList{"rtc.session2.Terminate(Busy)"});
+    EXPECT_EQ(Log(CallLog::Missed), QStringList{"777"});
+    EXPECT_EQ(TheDialer().phase(), call.phase);
+    EXPECT_EQ(Text(ctl::kCallStatusLabel), call.status);
+    EXPECT_EQ(Flashing(), call.flashing);
+    EXPECT_TRUE(window->isMinimized());
+
+    Click(call.button);
+    EXPECT_TRUE(platform.journal.Contains(call.firstCallReached));
+    SessionEvent(SessionState::Disconnected, first);
+    EXPECT_EQ(Text(ctl::kCallStatusLabel), "Call Disconnected...");
+    EXPECT_EQ(Log(CallLog::Missed), call.missedOnceTheFirstEnds);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstCall, SecondCallerTest,
+                         ::testing::Values(
+                             // Should the first caller give up, it is missed under its own number.
+                             CallUnderWay{CallPhase::RingingIn,
+                                          "Incoming...555",
+                                          true,
+                                          ctl::kPickupButton,
+                                          "rtc.session1.Answer()",
+                                          {"777", "555"}},
+                             CallUnderWay{CallPhase::Answering,
+                                          "Answering...",
+                                          false,
+                                          ctl::kHangupLoggedInButton,
+                                          "rtc.session1.Terminate(Busy)",
+                                          {"777"}},
+                             CallUnderWay{CallPhase::CallingOut,
+                                          "Inprogress...",
+                                          false,
+                                          ctl::kHangupLoggedInButton,
+                                          "rtc.session1.Terminate(Normal)",
+                                          {"777"}},
+                             CallUnderWay{CallPhase::Connected,
+                                          "Connected...",
+                                          false,
+                                          ctl::kHangupLoggedInButton,
+                                          "rtc.session1.Terminate(Normal)",
+                                          {"777"}}),
+                         [](const auto& info) { return Name(info.param.phase).toStdString(); });
+
+TEST_F(CallFlowTest, ASecondCallerWhoseAddressCannotBeReadIsRefusedAndMissedWithoutANumber) {
+    IncomingFrom("sip:555@host");
+    platform.journal.Clear();
+    SessionEvent(SessionState::Incoming, platform.rtc->NewSession());
+    EXPECT_EQ(platform.journal.Entries(), QStringList{"rtc.session2.Terminate(Busy)"});
+    EXPECT_EQ(Log(CallLog::Missed), QStringList{""});
+    EXPECT_EQ(Text(ctl::kCallStatusLabel), "Incoming...555");
 }
 
 TEST_F(CallFlowTest, ACallerWithoutAtInTheAddressShowsNoNumberAndIsNotRecordedOnAnswer) {

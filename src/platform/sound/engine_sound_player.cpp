@@ -56,7 +56,7 @@ EngineSoundPlayer::~EngineSoundPlayer() {
 void EngineSoundPlayer::Play(const QString& fileName) {
     auto core = context_->Core();
     // A bare name only: nothing outside the sounds directory is played.
-    const QString path = QDir(context_->Options().soundsDirectory).filePath(fileName);
+    const QString path = PathOf(fileName);
     if (!core || fileName.isEmpty() || QFileInfo(fileName).fileName() != fileName ||
         !QFileInfo(path).isFile()) {
         return;
@@ -69,6 +69,10 @@ void EngineSoundPlayer::Play(const QString& fileName) {
         return;
     }
     Start(path);
+}
+
+QString EngineSoundPlayer::PathOf(const QString& fileName) const {
+    return QDir(context_->Options().soundsDirectory).filePath(fileName);
 }
 
 void EngineSoundPlayer::StartWaitingSound() {
@@ -87,6 +91,7 @@ void EngineSoundPlayer::Start(const QString& path) {
     if (!player_) {
         return;
     }
+    playerSound_ = path;
     endListener_ = std::make_shared<EndListener>(*this);
     player_->addListener(endListener_);
     if (player_->open(path.toStdString()) != 0 || player_->start() != 0) {
@@ -99,7 +104,18 @@ void EngineSoundPlayer::Stop() {
     LetGoOfPlayer();
 }
 
+void EngineSoundPlayer::StopIfPlaying(const QString& fileName) {
+    const QString path = PathOf(fileName);
+    if (waitingSound_ == path) {
+        waitingSound_.clear();
+    }
+    if (player_ && playerSound_ == path) {
+        LetGoOfPlayer();
+    }
+}
+
 void EngineSoundPlayer::LetGoOfPlayer() {
+    playerSound_.clear();
     if (player_) {
         closingPlayers_.Release(std::make_shared<ClosingPlayer>(
             std::exchange(player_, nullptr), std::exchange(endListener_, nullptr)));

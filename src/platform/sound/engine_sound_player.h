@@ -23,6 +23,7 @@ class EngineSoundPlayer final : public ISoundPlayer {
 
     void Play(const QString& fileName) override;
     void Stop() override;
+    void StopIfPlaying(const QString& fileName) override;
     // For the engine's own tests.
     bool IsPlaying();
     bool HoldsPlayer() const { return player_ != nullptr; }
@@ -30,6 +31,7 @@ class EngineSoundPlayer final : public ISoundPlayer {
   private:
     class EndListener;
     class ClosingPlayer;
+    QString PathOf(const QString& fileName) const;
     void Start(const QString& path);
     void LetGoOfPlayer();
     void StartWaitingSound();
@@ -37,6 +39,7 @@ class EngineSoundPlayer final : public ISoundPlayer {
 
     std::shared_ptr<EngineContext> context_;
     std::shared_ptr<linphone::Player> player_;
+    QString playerSound_;                       // the path of the sound player_ plays
     std::shared_ptr<EndListener> endListener_;  // one per player: players close on other threads
     QString waitingSound_;  // the path of a sound to start at the next turn of the event loop
     // Queued calls (a waiting sound's start, an ended sound's release) arrive through this

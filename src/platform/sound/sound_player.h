@@ -9,4 +9,7 @@ class ISoundPlayer {
     virtual ~ISoundPlayer() = default;
     virtual void Play(const QString& fileName) = 0;
     virtual void Stop() = 0;
+    // Stops `fileName` if it is the sound that plays or is about to start; another sound plays
+    // on, so that ending one sound (the ringback) does not cut off a click that replaced it.
+    virtual void StopIfPlaying(const QString& fileName) = 0;
 };
