@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the dialer needs to build, run and test, when missing.
+# Installs the Debian 12 packages the dialer needs to build, run and test, when missing: xdg-utils
+# opens the provider's pages in the browser; the last line makes and checks the Debian package.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,8 @@ packages=(
   liblinphone-dev libcurl4-gnutls-dev libnss3-dev
   libgtest-dev libgmock-dev
   sip-tester xvfb xauth python3 iproute2 clang-format
+  xdg-utils
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -49,7 +49,7 @@ class HostileSettings : public DialerWindowFixture {
     }
 
     QTemporaryDir settingsDir;
-    QSettingsStore store{settingsDir.filePath("Tavro/SoftPhone.conf")};
+    QSettingsStore store{settingsDir.filePath("Tavro/SoftPhone.ini")};
     PlatformServices services;
 };
 

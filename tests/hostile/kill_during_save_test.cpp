@@ -191,7 +191,7 @@ QByteArray SettingsBytes(qint64 generation) {
     static QTemporaryDir scratch;
     static std::map<qint64, QByteArray> written;
     if (!written.contains(generation)) {
-        QSettingsStore store(scratch.filePath(QStringLiteral("%1.conf").arg(generation)));
+        QSettingsStore store(scratch.filePath(QStringLiteral("%1.ini").arg(generation)));
         if (!store.SetValues(saved_generation::LoginValues(generation))) {
             return "<the values could not be stored>";
         }
@@ -273,7 +273,7 @@ class KillDuringSave : public ::testing::TestWithParam<SavedFile> {
 
     QTemporaryDir home_;
     const Dirs dirs_{home_.filePath(QStringLiteral("data")),
-                     home_.filePath(QStringLiteral("config/Tavro/SoftPhone.conf"))};
+                     home_.filePath(QStringLiteral("config/Tavro/SoftPhone.ini"))};
 };
 
 constexpr int kKillsPerFile = 30;
@@ -329,14 +329,14 @@ INSTANTIATE_TEST_SUITE_P(EveryFile, KillDuringSave, ::testing::ValuesIn(kSavedFi
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A kill inside the settings store's write leaves the lock that keeps two writers apart
-// ("SoftPhone.conf.lock") behind. The next login must store its values at once, not once the lock
+// ("SoftPhone.ini.lock") behind. The next login must store its values at once, not once the lock
 // has grown old enough (30 s) to be taken as stale.
 TEST(KillDuringLoginSave, TheLockLeftBehindDoesNotHoldUpTheNextSave) {
     constexpr int kAttempts = 50;
     constexpr qint64 kAtOnceMs = 10000;
     QTemporaryDir home;
     const Dirs dirs{home.filePath(QStringLiteral("data")),
-                    home.filePath(QStringLiteral("config/Tavro/SoftPhone.conf"))};
+                    home.filePath(QStringLiteral("config/Tavro/SoftPhone.ini"))};
     const QString lock = dirs.settings + QStringLiteral(".lock");
     qint64 next = 0;
     for (int attempt = 0; attempt < kAttempts && !QFileInfo::exists(lock); ++attempt) {
@@ -376,7 +376,7 @@ TEST(KillDuringLoginSave, LocksLeftEmptyDoNotHoldUpTheNextSave) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir home;
-        QSettingsStore store(home.filePath(QStringLiteral("config/Tavro/SoftPhone.conf")));
+        QSettingsStore store(home.filePath(QStringLiteral("config/Tavro/SoftPhone.ini")));
         const QString lock = store.FilePath() + QStringLiteral(".lock");
         WriteBytes(lock, c.lock);
         if (c.removalLock) {
@@ -439,7 +439,7 @@ constexpr int kAppendKills = 60;
 TEST(KillDuringAppend, KeepsEveryEarlierRecordAndAtMostCutsTheInterruptedOne) {
     QTemporaryDir home;
     const Dirs dirs{home.filePath(QStringLiteral("data")),
-                    home.filePath(QStringLiteral("config/Tavro/SoftPhone.conf"))};
+                    home.filePath(QStringLiteral("config/Tavro/SoftPhone.ini"))};
     std::set<qint64> interrupted;
     qint64 lastAppended = 0;
     int cutLines = 0;

@@ -52,7 +52,7 @@ TEST(SettingsFile, IsNeverOpenToOthersThroughAnyRewrite) {
     QTemporaryDir home;
     const QString folder = home.filePath("Tavro");
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString path = folder + "/SoftPhone.conf";
+    const QString path = folder + "/SoftPhone.ini";
     FileCreationMask usual(022);
     PermissionWatcher watcher(folder);
     ASSERT_TRUE(watcher.Watching());
@@ -67,13 +67,13 @@ TEST(SettingsFile, IsNeverOpenToOthersThroughAnyRewrite) {
         ASSERT_EQ(ModeOf(path), 0600) << "round " << round;
     }
     EXPECT_TRUE(watcher.Exposed().isEmpty()) << watcher.Exposed().join(", ").toStdString();
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"SoftPhone.conf"});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"SoftPhone.ini"});
     EXPECT_EQ(QSettingsStore(path).Value("Password1"), "secret99");
 }
 
 TEST(SettingsFile, AFileLeftOpenToOthersIsClosedToThemAtTheNextSave) {
     QTemporaryDir home;
-    const QString path = home.filePath("SoftPhone.conf");
+    const QString path = home.filePath("SoftPhone.ini");
     WriteBytes(path, "[General]\nPassword1=old\n");
     ASSERT_TRUE(
         QFile::setPermissions(path, kOwnerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));

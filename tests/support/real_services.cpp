@@ -28,7 +28,7 @@ EngineOptions TestEngineOptions(const QString& stateDirectory) {
 
 RealServices::RealServices(const QString& home, const std::function<void(EngineOptions&)>& adjust)
     : engine(MakeEngine(home + QStringLiteral("/engine"), adjust)),
-      settings(home + QStringLiteral("/config/Tavro/SoftPhone.conf")),
+      settings(home + QStringLiteral("/config/Tavro/SoftPhone.ini")),
       http(2000ms, 5000ms),
       home_(home) {
     qputenv(kTestMessageLog, MessageLogPath().toUtf8());

@@ -20,7 +20,7 @@ EngineOptions TestEngineOptions(const QString& stateDirectory);
 // The dialer's own platform services, for a test that drives the whole dialer, with everything
 // they write kept under `home`: the real engine (its state in engine/, its options as `adjust`
 // leaves them), message boxes that close at once and are written down in messages.log, Qt's
-// dialogs, the settings file config/Tavro/SoftPhone.conf, the call logs in data/, the desktop's
+// dialogs, the settings file config/Tavro/SoftPhone.ini, the call logs in data/, the desktop's
 // URL opener, the HTTP client with short timeouts and the system clock. The provider's addresses
 // are the test's to set.
 class RealServices {

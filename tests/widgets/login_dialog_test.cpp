@@ -50,7 +50,7 @@ class LoginDialogTest : public DialerWindowFixture {
     Credentials& HandedOver() { return TheDialer().credentials(); }
 
     QTemporaryDir settingsDir;
-    QSettingsStore store{settingsDir.filePath("Tavro/SoftPhone.conf")};
+    QSettingsStore store{settingsDir.filePath("Tavro/SoftPhone.ini")};
     PlatformServices services;
 };
 

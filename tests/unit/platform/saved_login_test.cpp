@@ -12,7 +12,7 @@ namespace {
 class SavedLoginTest : public ::testing::Test {
   protected:
     QTemporaryDir dir;
-    QSettingsStore store{dir.filePath("Tavro/SoftPhone.conf")};
+    QSettingsStore store{dir.filePath("Tavro/SoftPhone.ini")};
 };
 
 TEST_F(SavedLoginTest, NothingIsRestoredBeforeTheFirstLogin) {
