@@ -89,7 +89,7 @@ PlatformServices FakePlatform::Services() {
     services.browsers = &browsers;
     services.http = &http;
     services.clock = &clock;
-    services.dataDirectory = dataDirectory.path();
+    services.dataDirectory = files;
     services.provider = provider;
     return services;
 }

@@ -136,5 +136,7 @@ class FakePlatform {
     FakeHttpClient http{journal};
     FakeClock clock{journal};
     QTemporaryDir dataDirectory;
+    // Where the dialer's files go: the temporary folder, unless a test keeps them in memory.
+    DataDirectory files{dataDirectory.path()};
     ProviderConfig provider;
 };
