@@ -20,8 +20,8 @@
 #include "platform/ui/message_boxes.h"
 
 // Fakes of the platform services. Each writes what it was asked to the shared journal:
-// "box:<text>", "warning:<text>", "rtcerror:<text>", "dialog:<class>", "sound:<file>",
-// "url:<address>", "http:<address>", "sleep:<ms>", "setting:<name>=<value>",
+// "box:<text>", "warning:<text>", "rtcerror:<text>", "notice:<text>", "dialog:<class>",
+// "sound:<file>", "url:<address>", "http:<address>", "sleep:<ms>", "setting:<name>=<value>",
 // "browser:<address>", "browser-noscroll".
 
 class FakeMessageBoxes : public IMessageBoxes {
@@ -29,6 +29,7 @@ class FakeMessageBoxes : public IMessageBoxes {
     explicit FakeMessageBoxes(CallJournal& journal) : journal_(journal) {}
     void ShowMessage(const QString& text, Icon icon) override;
     void ShowEngineError(const QString& text) override;
+    void ShowNotice(const QString& text) override;
 
   private:
     CallJournal& journal_;
