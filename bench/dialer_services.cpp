@@ -21,6 +21,10 @@ void ReadAndClosedBoxes::ShowEngineError(const QString& text) {
     std::fprintf(stderr, "engine error box: %s\n", qPrintable(text));
 }
 
+void ReadAndClosedBoxes::ShowNotice(const QString& text) {
+    std::fprintf(stderr, "notice: %s\n", qPrintable(text));
+}
+
 int LoggingInDialogs::Run(QDialog& dialog) {
     if (qstrcmp(dialog.metaObject()->className(), "LoginDialog") != 0) {
         return QDialog::Rejected;

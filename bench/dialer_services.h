@@ -27,6 +27,7 @@ class ReadAndClosedBoxes : public IMessageBoxes {
   public:
     void ShowMessage(const QString& text, Icon icon) override;
     void ShowEngineError(const QString& text) override;
+    void ShowNotice(const QString& text) override;
 };
 
 // Logs in as a user does (types the account into the login dialog and presses its Login

@@ -5,6 +5,7 @@
 #include "account/web_page_commands.h"
 #include "dialer/balance_display.h"
 #include "dialer/call_control.h"
+#include "dialer/device_notices.h"
 #include "dialer/dial_rules.h"
 #include "dialer/engine_event_sink.h"
 #include "dialer/engine_startup.h"
@@ -199,5 +200,6 @@ void Dialer::HandleEngineEvent(QEvent* event) {
     handlers.intensity = [this](rtc::IntensityEvent& intensity) {
         HandleIntensityEvent(context_, intensity);
     };
+    handlers.deviceLost = [this](rtc::DeviceLostEvent& lost) { HandleDeviceLost(context_, lost); };
     HandleRtcEvent(message->eventType(), message->eventObject(), handlers);
 }

@@ -18,7 +18,8 @@ class CallsEndToEnd : public RealEngineWindowTest {
 
     QStringList Numbers(CallLog log) {
         QStringList numbers;
-        for (const QString& entry : LoadCallLog(platform.dataDirectory.path(), log).lines) {
+        for (const QString& entry :
+             LoadCallLog(DataDirectory(platform.dataDirectory.path()), log).lines) {
             numbers.append(CallRecordNumber(entry));
         }
         return numbers;

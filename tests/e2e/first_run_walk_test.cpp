@@ -88,7 +88,7 @@ class FirstRunWalk : public ::testing::Test {
     }
     QStringList Numbers(CallLog log) {
         QStringList numbers;
-        for (const QString& entry : LoadCallLog(real.DataDirectory(), log).lines) {
+        for (const QString& entry : LoadCallLog(DataDirectory(real.DataFolder()), log).lines) {
             numbers.append(CallRecordNumber(entry));
         }
         return numbers;

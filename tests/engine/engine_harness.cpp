@@ -27,6 +27,11 @@ rtc::HResult RecordingSink::Event(rtc::EventType type, rtc::EventPtr event) {
         intensity->get_Min(&entry.minimum);
         intensity->get_Max(&entry.maximum);
         intensities.push_back(entry);
+    } else if (auto lost = std::dynamic_pointer_cast<rtc::DeviceLostEvent>(event)) {
+        DevicesLost entry{};
+        lost->get_Lost(rtc::AudioDevice::Speaker, &entry.speaker);
+        lost->get_Lost(rtc::AudioDevice::Microphone, &entry.microphone);
+        devicesLost.push_back(entry);
     }
     return rtc::kOk;
 }
@@ -66,10 +71,14 @@ QString ProvisioningXml(const QString& user, const QString& password, const QStr
         .replace("expires=\"600\"", QStringLiteral("expires=\"%1\"").arg(expiresSeconds));
 }
 
-EngineHarness::EngineHarness(QString stateDirectory, std::chrono::milliseconds registrationTimeout)
+EngineHarness::EngineHarness(QString stateDirectory, std::chrono::milliseconds registrationTimeout,
+                             const std::function<void(EngineOptions&)>& adjust)
     : stateDirectory_(stateDirectory.isEmpty() ? ownStateDirectory_.path() : stateDirectory) {
     EngineOptions options = TestEngineOptions(stateDirectory_);
     options.registrationTimeout = registrationTimeout;
+    if (adjust) {
+        adjust(options);
+    }
     platform_ = MakeLinphonePlatform(options);
     long cookie = 0;
     started_ = platform_.createClient(&client_) == rtc::kOk && client_->Initialize() == rtc::kOk &&

@@ -11,6 +11,10 @@ void FakeMessageBoxes::ShowEngineError(const QString& text) {
     journal_.Add(QStringLiteral("rtcerror:") + text);
 }
 
+void FakeMessageBoxes::ShowNotice(const QString& text) {
+    journal_.Add(QStringLiteral("notice:") + text);
+}
+
 int FakeDialogRunner::Run(QDialog& dialog) {
     const QString className = QString::fromLatin1(dialog.metaObject()->className());
     journal_.Add(QStringLiteral("dialog:") + className);
@@ -89,7 +93,7 @@ PlatformServices FakePlatform::Services() {
     services.browsers = &browsers;
     services.http = &http;
     services.clock = &clock;
-    services.dataDirectory = dataDirectory.path();
+    services.dataDirectory = files;
     services.provider = provider;
     return services;
 }

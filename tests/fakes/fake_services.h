@@ -20,15 +20,16 @@
 #include "platform/ui/message_boxes.h"
 
 // Fakes of the platform services. Each writes what it was asked to the shared journal:
-// "box:<text>", "warning:<text>", "rtcerror:<text>", "dialog:<class>", "sound:<file>",
-// "sound-stop", "sound-stop:<file>", "url:<address>", "http:<address>", "sleep:<ms>",
-// "setting:<name>=<value>", "browser:<address>", "browser-noscroll".
+// "box:<text>", "warning:<text>", "rtcerror:<text>", "notice:<text>", "dialog:<class>",
+// "sound:<file>", "sound-stop", "sound-stop:<file>", "url:<address>", "http:<address>",
+// "sleep:<ms>", "setting:<name>=<value>", "browser:<address>", "browser-noscroll".
 
 class FakeMessageBoxes : public IMessageBoxes {
   public:
     explicit FakeMessageBoxes(CallJournal& journal) : journal_(journal) {}
     void ShowMessage(const QString& text, Icon icon) override;
     void ShowEngineError(const QString& text) override;
+    void ShowNotice(const QString& text) override;
 
   private:
     CallJournal& journal_;
@@ -139,5 +140,7 @@ class FakePlatform {
     FakeHttpClient http{journal};
     FakeClock clock{journal};
     QTemporaryDir dataDirectory;
+    // Where the dialer's files go: the temporary folder, unless a test keeps them in memory.
+    DataDirectory files{dataDirectory.path()};
     ProviderConfig provider;
 };

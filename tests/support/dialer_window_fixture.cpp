@@ -55,7 +55,7 @@ CallLog DialerWindowFixture::HistoryOpensOn() {
 
 QStringList DialerWindowFixture::Log(CallLog log) {
     QStringList numbers;
-    for (const QString& entry : LoadCallLog(platform.dataDirectory.path(), log).lines) {
+    for (const QString& entry : LoadCallLog(platform.files, log).lines) {
         numbers.append(CallRecordNumber(entry));
     }
     return numbers;

@@ -21,6 +21,9 @@ struct EngineOptions {
     // How long a call may go without receiving any media before the engine ends it: the far
     // end or the network is gone.
     std::chrono::seconds mediaTimeout{30};
+    // Where the machine's sound device nodes appear and go as cards are plugged in and pulled
+    // out; the engine reads its sound cards again on every change there.
+    QString soundDeviceFolder = QStringLiteral("/dev/snd");
 };
 
 // The engine as the application sees it: a factory for the RTC client (called once the main
