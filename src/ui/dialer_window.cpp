@@ -17,6 +17,7 @@
 #include "ui/control_factory.h"
 #include "ui/control_ids.h"
 #include "ui/dialer_controls.h"
+#include "ui/keyboard_position.h"
 #include "ui/login_dialog.h"
 #include "ui/main_layout.h"
 #include "ui/skin/skin_button.h"
@@ -266,11 +267,12 @@ bool DialerWindow::eventFilter(QObject* watched, QEvent* event) {
         QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
         return false;
     }
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    const auto* press = static_cast<QKeyEvent*>(event);
+    const KeyboardKey key = KeyboardKeyOf(*press);
+    if (press->isAutoRepeat() && IsEnterKey(key.position)) {
         return true;
     }
-    return dialer_->pressKeyboardKey(key->key(), key->modifiers(), target == this);
+    return dialer_->pressKeyboardKey(key, target == this);
 }
 
 void DialerWindow::focusInEvent(QFocusEvent* event) {
