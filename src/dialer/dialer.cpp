@@ -158,6 +158,7 @@ void Dialer::startFlashing() {
 
 void Dialer::stopFlashing() {
     flashTimer_->stop();
+    view_.StopFlash();
 }
 
 void Dialer::tickFlash() {

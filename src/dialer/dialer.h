@@ -85,6 +85,7 @@ class Dialer : public QObject {
     void openPage(WebPage page);
     // Asks the account service for the balance and shows it.
     void refreshBalance();
+    // Stops the window's flashing, its title drawn plain again.
     void stopFlashing();
     // One tick of the flash timer and of the duration timer.
     void tickFlash();

@@ -26,6 +26,7 @@
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/skin_slider.h"
 #include "ui/skin/skinned_window.h"
+#include "ui/skin/title_flash.h"
 #include "ui/skin/window_exposure.h"
 
 namespace {
@@ -45,6 +46,7 @@ DialerWindow::DialerWindow(const PlatformServices& services, QWidget* parent)
     setFixedSize(kDialerWindowWidth, kDialerWindowHeight);
     CreateControls();
     skin_ = new SkinnedWindow(*this, LoadSkinPicture(SkinPicture::Handset));
+    titleFlash_ = new TitleFlash(*this, kTitleArea, kTitleAreaCornerRadius);
     ConnectWindowCommands();
     ConnectCommands();
     ConnectWebCommands();
