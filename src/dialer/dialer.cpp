@@ -122,8 +122,8 @@ void Dialer::pressKey(QChar key) {
     keypad_->PressButton(key);
 }
 
-bool Dialer::pressKeyboardKey(int qtKey, Qt::KeyboardModifiers modifiers, bool onWindowItself) {
-    return keypad_->PressKeyboardKey(qtKey, modifiers, onWindowItself);
+bool Dialer::pressKeyboardKey(KeyboardKey key, bool onWindowItself) {
+    return keypad_->PressKeyboardKey(key, onWindowItself);
 }
 
 void Dialer::back() {
@@ -159,6 +159,7 @@ void Dialer::startFlashing() {
 
 void Dialer::stopFlashing() {
     flashTimer_->stop();
+    view_.StopFlash();
 }
 
 void Dialer::tickFlash() {

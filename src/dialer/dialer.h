@@ -2,7 +2,6 @@
 
 #include <QChar>
 #include <QObject>
-#include <Qt>
 #include <memory>
 #include <optional>
 
@@ -11,6 +10,7 @@
 #include "dialer/dialer_context.h"
 #include "dialer/dialer_state.h"
 #include "dialer/dialer_view.h"
+#include "dialer/keypad_keys.h"
 #include "platform/platform_services.h"
 
 class QTimer;
@@ -68,9 +68,10 @@ class Dialer : public QObject {
     void hangUp();
     // A keypad button: "0".."9", "*" or "#".
     void pressKey(QChar key);
-    // A key pressed anywhere in the window, before the focused control sees it; true when it
-    // was Enter, which places or answers a call (or logs in) and goes no further.
-    bool pressKeyboardKey(int qtKey, Qt::KeyboardModifiers modifiers, bool onWindowItself);
+    // A key pressed anywhere in the window, before the focused control sees it, by its place on
+    // the keyboard; true when it was Enter, which places or answers a call (or logs in) and goes
+    // no further.
+    bool pressKeyboardKey(KeyboardKey key, bool onWindowItself);
     // Back and Clear on the field the keypad types into.
     void back();
     void clearField();
@@ -84,6 +85,7 @@ class Dialer : public QObject {
     void openPage(WebPage page);
     // Asks the account service for the balance and shows it.
     void refreshBalance();
+    // Stops the window's flashing, its title drawn plain again.
     void stopFlashing();
     // One tick of the flash timer and of the duration timer.
     void tickFlash();

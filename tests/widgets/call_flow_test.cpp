@@ -1,6 +1,8 @@
+#include <QImage>
 #include <QTest>
 
 #include "support/dialer_window_fixture.h"
+#include "ui/main_layout.h"
 
 namespace {
 
@@ -163,6 +165,45 @@ TEST_F(CallFlowTest, AnAbandonedCallIsMissedOnceAndTheWindowKeepsFlashing) {
     SessionEvent(SessionState::Disconnected, platform.rtc->lastSession);
     EXPECT_EQ(Log(CallLog::Missed), QStringList{"555"});
     EXPECT_EQ(HistoryOpensOn(), CallLog::Missed);
+}
+
+// The handset's title area as the window draws it just now, and the screen below it.
+QImage TitleArea(QWidget& window) {
+    return window.grab(kTitleArea).toImage().convertToFormat(QImage::Format_RGB32);
+}
+QImage BelowTheTitle(QWidget& window) {
+    return window.grab(QRect(0, kTitleArea.bottom() + 1, kDialerWindowWidth, 150)).toImage();
+}
+
+// Every pixel of the title, its rounded corners left aside, drawn in its inverse colour.
+bool TurnedOver(const QImage& shown, const QImage& plain) {
+    const int corner = kTitleAreaCornerRadius;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            const bool inCorner = y < corner && (x < corner || x >= plain.width() - corner);
+            if (!inCorner && shown.pixel(x, y) != (plain.pixel(x, y) ^ 0x00FFFFFFu)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST_F(CallFlowTest, AWaitingCallTurnsTheTitleOverOnEveryFlashAndRefusingItLeavesItPlain) {
+    IncomingFrom("sip:555@host");
+    ASSERT_TRUE(Flashing());
+    // Drawn before the first tick.
+    const QImage plain = TitleArea(*window);
+    const QImage below = BelowTheTitle(*window);
+
+    ASSERT_TRUE(WaitFor([&] { return TurnedOver(TitleArea(*window), plain); }));
+    EXPECT_EQ(BelowTheTitle(*window), below);
+    ASSERT_TRUE(WaitFor([&] { return TitleArea(*window) == plain; }));
+    ASSERT_TRUE(WaitFor([&] { return TurnedOver(TitleArea(*window), plain); }));
+
+    Click(ctl::kHangupLoggedInButton);
+    EXPECT_FALSE(Flashing());
+    EXPECT_EQ(TitleArea(*window), plain);
 }
 
 // How far the first call had come when a second caller arrives, and what shows that the window

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{RegistrationState::Registered, "Ready to call...", true, true},
         StateCase{RegistrationState::Rejected, "Invalid User", false, false},
         StateCase{RegistrationState::Unregistering, "Logging off...", true, false},
-        StateCase{RegistrationState::Error, "Invalid User", false, false},
+        StateCase{RegistrationState::Error, "Server not available...", false, false},
         StateCase{RegistrationState::LoggedOff, "Invalid User", false, false},
         StateCase{RegistrationState::PresenceLoggedOffLocal, "Invalid User", false, false},
         StateCase{RegistrationState::PresenceLoggedOffRemote, "Invalid User", false, false},
