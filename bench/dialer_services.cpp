@@ -6,12 +6,6 @@
 #include <cstdio>
 
 #include "ui/dialog_ids.h"
-#include "wall_clock.h"
-
-void PauseNotingClock::Sleep(int milliseconds) {
-    clock_.Sleep(milliseconds);
-    lastPauseEnd_ = WallMicros();
-}
 
 void ReadAndClosedBoxes::ShowMessage(const QString& text, Icon /*icon*/) {
     std::fprintf(stderr, "message box: %s\n", qPrintable(text));

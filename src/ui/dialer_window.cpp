@@ -230,6 +230,7 @@ int DialerWindow::RunLoginDialog() {
 }
 
 void DialerWindow::closeWindow() {
+    dialer_->cancelDialling();
     dialer_->logOff();
     done(QDialog::Accepted);
 }

@@ -82,7 +82,8 @@ class DialerWindow : public QDialog, public DialerView {
     void showWindowMenu(const QPoint& globalPosition);
     void showAboutBox();
 
-    // The close button: log off when registered, then accept the window.
+    // The close button: give up a number still being dialled, log off when registered, then
+    // accept the window.
     void closeWindow();
     // The LOGIN button: the login dialog, then registration.
     void logIn();

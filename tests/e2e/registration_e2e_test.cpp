@@ -20,7 +20,8 @@ TEST_F(RegistrationEndToEnd, RegistersWithDigestShowsTheBalanceAndLogsOff) {
     EXPECT_TRUE(window->Control(ctl::kLogoffButton)->isVisible());
     EXPECT_FALSE(window->Control(ctl::kLoginButton)->isVisible());
     EXPECT_TRUE(window->Control(ctl::kHangupLoggedInButton)->isVisible());
-    EXPECT_EQ(Text(ctl::kBalanceLabel), "Balance:12.50 USD");
+    EXPECT_TRUE(WaitFor([&] { return Text(ctl::kBalanceLabel) == "Balance:12.50 USD"; }))
+        << Text(ctl::kBalanceLabel).toStdString();
     ASSERT_EQ(accountService.ReceivedRequests().size(), 1);
     EXPECT_EQ(RequestTarget(accountService.ReceivedRequests().first()),
               "/customer/GetAccountInfo.aspx?pin=alice&password=s3cr%26t");

@@ -198,8 +198,7 @@ class ReadOnlyFiles : public DialerWindowFixture {
         Click(ctl::kRegisterButton);
         Deliver(rtc::EventType::RegistrationStateChange,
                 std::make_shared<FakeRegistrationEvent>(rtc::RegistrationState::Registered, 200));
-        window->SetText(ctl::kNumberEdit, number);
-        Click(ctl::kPickupButton);
+        Dial(number);
     }
 
     UnprivilegedScope user;

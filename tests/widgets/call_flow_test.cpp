@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 
@@ -20,15 +21,11 @@ class CallFlowTest : public DialerWindowFixture {
         platform.journal.Clear();
     }
 
-    void Dial(const QString& number) {
-        window->SetText(ctl::kNumberEdit, number);
-        Click(ctl::kPickupButton);
-    }
-
     // Redial with an empty number box: the number it brings back (and calls), if any.
     QString Redialled() {
         window->SetText(ctl::kNumberEdit, "");
         Click(ctl::kRedialButton);
+        EXPECT_TRUE(WaitFor([this] { return !Dialling(); }));
         return Text(ctl::kNumberEdit);
     }
 
@@ -36,17 +33,20 @@ class CallFlowTest : public DialerWindowFixture {
 };
 
 TEST_F(CallFlowTest, AnOutgoingCallRingsConnectsCountsAndEnds) {
+    QElapsedTimer sincePickup;
+    sincePickup.start();
     Dial("5551234");
+    // A tone every 100 ms, and the call once the last one has had its 100 ms.
+    EXPECT_GE(sincePickup.elapsed(), 7 * 100);
     EXPECT_EQ(
         platform.journal.Matching("sound:"),
         QStringList({"sound:Dtmf-5.wav", "sound:Dtmf-5.wav", "sound:Dtmf-5.wav", "sound:Dtmf-1.wav",
                      "sound:Dtmf-2.wav", "sound:Dtmf-3.wav", "sound:Dtmf-4.wav"}));
-    EXPECT_EQ(platform.journal.Matching("sleep:").size(), 7);
     EXPECT_EQ(platform.journal.Matching("rtc."),
               QStringList({"rtc.CreateSession(PcToPc,,last,0)",
                            "rtc.session1.AddParticipant(sip:5551234@sip.example.net,)"}));
     // The number's tones play out before the session is made.
-    EXPECT_LT(platform.journal.IndexOf("sleep:100"),
+    EXPECT_LT(platform.journal.IndexOf("sound:Dtmf-4.wav"),
               platform.journal.IndexOf("rtc.CreateSession(PcToPc,,last,0)"));
     EXPECT_EQ(Log(CallLog::Dialled), QStringList{"5551234"});
     const auto session = platform.rtc->lastSession;
@@ -347,7 +347,7 @@ TEST_P(PickupRefusalTest, SaysWhyNoCallIsPlacedAndWritesNoRecord) {
     }
     Dial(GetParam().number);
     EXPECT_EQ(Boxes(), QStringList{"box:" + GetParam().message});
-    EXPECT_EQ(platform.journal.Matching("sleep:").size(), GetParam().tones);
+    EXPECT_EQ(platform.journal.Matching("sound:Dtmf-").size(), GetParam().tones);
     EXPECT_TRUE(platform.journal.Matching("rtc.").isEmpty());
     EXPECT_TRUE(Log(CallLog::Dialled).isEmpty());
     platform.journal.Clear();
@@ -390,6 +390,78 @@ TEST_F(CallFlowTest, RedialBeforeAnyCallAndHangupWithoutACallDoNothingButClick) 
     Click(ctl::kHangupButton);
     EXPECT_TRUE(platform.journal.Matching("rtc.").isEmpty());
     EXPECT_EQ(platform.journal.Matching("sound:"), QStringList{"sound:Dtmf-1.wav"});
+}
+
+TEST_F(CallFlowTest, PickupWhileTheNumberIsDialledOrItsCallIsSetUpPlacesNoSecondCall) {
+    window->SetText(ctl::kNumberEdit, "123");
+    Click(ctl::kPickupButton);
+    ASSERT_TRUE(Dialling());
+    Click(ctl::kPickupButton);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([this] { return !Dialling(); }));
+    const auto session = platform.rtc->lastSession;
+    EXPECT_EQ(TheDialer().phase(), CallPhase::CallingOut) << "before the engine reports the call";
+    Click(ctl::kPickupButton);
+    SessionEvent(SessionState::InProgress, session);
+    Click(ctl::kPickupButton);
+    Click(ctl::kRedialButton);
+    EXPECT_FALSE(Dialling());
+    EXPECT_EQ(platform.journal.Matching("rtc.CreateSession").size(), 1);
+    EXPECT_EQ(platform.journal.Matching("sound:Dtmf-"),
+              QStringList({"sound:Dtmf-1.wav", "sound:Dtmf-2.wav", "sound:Dtmf-3.wav"}));
+    EXPECT_EQ(Log(CallLog::Dialled), QStringList{"123"});
+
+    platform.journal.Clear();
+    Click(ctl::kHangupLoggedInButton);
+    EXPECT_EQ(platform.journal.Matching("rtc."), QStringList{"rtc.session1.Terminate(Normal)"});
+}
+
+struct StopWhileDialling {
+    const char* name;
+    int button;
+};
+
+void PrintTo(const StopWhileDialling& stop, std::ostream* out) {
+    *out << stop.name;
+}
+
+class StopWhileDiallingTest : public CallFlowTest,
+                              public ::testing::WithParamInterface<StopWhileDialling> {};
+
+TEST_P(StopWhileDiallingTest, EndsTheTonesAndPlacesAndRecordsNoCall) {
+    window->SetText(ctl::kNumberEdit, "5551234");
+    Click(ctl::kPickupButton);
+    ASSERT_TRUE(WaitFor([this] { return platform.journal.Matching("sound:").size() == 3; }));
+    Click(GetParam().button);
+    EXPECT_FALSE(Dialling());
+    EXPECT_EQ(TheDialer().phase(), CallPhase::Idle);
+    EXPECT_TRUE(platform.journal.Matching("rtc.Create").isEmpty());
+    EXPECT_TRUE(Log(CallLog::Dialled).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, StopWhileDiallingTest,
+                         ::testing::Values(StopWhileDialling{"HangUp", ctl::kHangupLoggedInButton},
+                                           StopWhileDialling{"Close", ctl::kCloseButton},
+                                           StopWhileDialling{"LogOff", ctl::kLogoffButton}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CallFlowTest, ACallerWhileTheNumberIsDialledIsRefusedAsBusyAndTheNumberIsCalled) {
+    // A call before, so that the dialer still holds the last call's session while it dials.
+    Dial("123");
+    SessionEvent(SessionState::Disconnected, platform.rtc->lastSession);
+    window->SetText(ctl::kNumberEdit, "5551234");
+    Click(ctl::kPickupButton);
+    ASSERT_TRUE(Dialling());
+    const auto caller = IncomingFrom("sip:555@host");
+    EXPECT_TRUE(platform.journal.Contains("rtc.session2.Terminate(Busy)"));
+    EXPECT_EQ(Log(CallLog::Missed), QStringList{"555"});
+    EXPECT_EQ(TheDialer().phase(), CallPhase::Dialling);
+    EXPECT_FALSE(Flashing());
+    SessionEvent(SessionState::Disconnected, caller);
+    ASSERT_TRUE(WaitFor([this] { return !Dialling(); }));
+    EXPECT_EQ(TheDialer().phase(), CallPhase::CallingOut);
+    EXPECT_TRUE(
+        platform.journal.Contains("rtc.session3.AddParticipant(sip:5551234@sip.example.net,)"));
 }
 
 TEST_F(CallFlowTest, LoggingOffDuringACallHangsUpFirst) {

@@ -261,10 +261,12 @@ TEST_F(KeypadTest, EnterPlacesTheCallOnceAndAnswersAWaitingOne) {
     FocusBox(ctl::kNumberEdit);
     window->SetText(ctl::kNumberEdit, "123");
     Press({"us", 36, kPlain, 0xff0d, Qt::Key_Return, "\r", ""});
+    ASSERT_TRUE(WaitFor([this] { return !Dialling(); }));
     EXPECT_EQ(platform.journal.Matching("rtc.CreateSession").size(), 1);
     EXPECT_TRUE(platform.journal.Contains("rtc.session1.AddParticipant(sip:123@sip.example.net,)"));
     EXPECT_TRUE(window->isVisible());
 
+    SessionEvent(rtc::SessionState::Disconnected, platform.rtc->lastSession);
     EnterPhase(CallPhase::RingingIn);
     platform.journal.Clear();
     QTest::keyClick(Edit(ctl::kNumberEdit), Qt::Key_Enter, Qt::KeypadModifier);
