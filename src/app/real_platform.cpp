@@ -5,6 +5,8 @@
 #include "platform/data_directory.h"
 #include "platform/engine_module.h"
 #include "platform/http/curl_http_client.h"
+#include "platform/network/logind_sleep_watch.h"
+#include "platform/network/netlink_network_watch.h"
 #include "platform/resource_paths.h"
 #include "platform/settings/settings_store.h"
 #include "platform/shell/url_opener.h"
@@ -19,7 +21,9 @@ RealPlatform::RealPlatform()
       urls_(std::make_unique<DesktopUrlOpener>()),
       http_(std::make_unique<CurlHttpClient>()),
       clock_(std::make_unique<SystemClock>()),
-      browsers_(MakeBrowserFactory()) {
+      browsers_(MakeBrowserFactory()),
+      network_(std::make_unique<NetlinkNetworkWatch>()),
+      sleep_(std::make_unique<LogindSleepWatch>()) {
     const QString dataDirectory = PerUserDataDirectory();
     EngineOptions engine;
     engine.stateDirectory = dataDirectory + QStringLiteral("/engine");
@@ -35,6 +39,8 @@ RealPlatform::RealPlatform()
     services_.http = http_.get();
     services_.clock = clock_.get();
     services_.browsers = browsers_.get();
+    services_.network = network_.get();
+    services_.sleep = sleep_.get();
     services_.dataDirectory = dataDirectory;
     services_.provider = DefaultProviderConfig();
 }

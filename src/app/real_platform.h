@@ -12,6 +12,8 @@ class DesktopUrlOpener;
 class CurlHttpClient;
 class SystemClock;
 class IBrowserFactory;
+class NetlinkNetworkWatch;
+class LogindSleepWatch;
 
 // The real platform services of a running dialer, owned for the life of the application.
 class RealPlatform {
@@ -30,5 +32,7 @@ class RealPlatform {
     std::unique_ptr<CurlHttpClient> http_;
     std::unique_ptr<SystemClock> clock_;
     std::unique_ptr<IBrowserFactory> browsers_;
+    std::unique_ptr<NetlinkNetworkWatch> network_;
+    std::unique_ptr<LogindSleepWatch> sleep_;
     PlatformServices services_;
 };

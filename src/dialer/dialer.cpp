@@ -11,6 +11,7 @@
 #include "dialer/event_dispatch.h"
 #include "dialer/keypad.h"
 #include "dialer/level_meters.h"
+#include "dialer/network_presence.h"
 #include "dialer/registration.h"
 #include "dialer/session_states.h"
 
@@ -36,6 +37,7 @@ Dialer::Dialer(const PlatformServices& services, DialerView& view, QObject* pare
       registration_(std::make_unique<Registration>(context_)),
       sessions_(std::make_unique<SessionStates>(context_)),
       keypad_(std::make_unique<Keypad>(context_)),
+      network_(std::make_unique<NetworkPresence>(context_)),
       flashTimer_(MakeTimer(QStringLiteral("flashTimer"), this)),
       durationTimer_(MakeTimer(QStringLiteral("durationTimer"), this)) {
     connect(flashTimer_, &QTimer::timeout, this, &Dialer::tickFlash);
@@ -60,6 +62,7 @@ bool Dialer::startEngine() {
     }
     state_.isRegistered = false;
     state_.callPhase = CallPhase::Idle;
+    network_->Start();
     return true;
 }
 

@@ -18,6 +18,7 @@ class CallControl;
 class Registration;
 class SessionStates;
 class Keypad;
+class NetworkPresence;
 
 // The softphone's behaviour: it owns the engine, the registration and the call, the units that
 // hold the rules, and the flash and duration timers. The engine's events are posted to it and
@@ -103,6 +104,7 @@ class Dialer : public QObject {
     std::unique_ptr<Registration> registration_;
     std::unique_ptr<SessionStates> sessions_;
     std::unique_ptr<Keypad> keypad_;
+    std::unique_ptr<NetworkPresence> network_;
     QTimer* flashTimer_;     // a child of the dialer
     QTimer* durationTimer_;  // a child of the dialer
 };

@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "platform/rtc/audio_scales.h"
+#include "platform/rtc/nat_traversal.h"
 #include "platform/rtc/nss_context_hold.h"
 #include "platform/rtc/silent_sound_card.h"
 #include "platform/rtc/sound_cards.h"
+#include "platform/rtc/user_agent.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ void KeepDatabasesAway(linphone::Config& config) {
     config.setString("storage", "call_logs_db_uri", "null");
     config.setString("storage", "zrtp_secrets_db_uri", "null");
     config.setString("misc", "friends_db_uri", "null");
-    // The dialer decides when the network is there; see StartEngineCore.
+    // The dialer's network watch decides when the network is there and tells the engine.
     config.setInt("net", "auto_net_state_mon", 0);
 }
 
@@ -153,13 +155,16 @@ std::shared_ptr<linphone::Core> StartEngineCore(const EngineOptions& options,
     UseUdpOnFreePorts(*core);
     RefuseInstantMessages(*core);
     SetUpCallMedia(*core, options);
+    KeepReachableThroughNat(*core, options.keepAlivePeriod);
+    SetUserAgent(*core);
     RestoreAudioChoices(*core, settings);
     QuietLogging(false);
 
     if (core->start() != 0) {
         return nullptr;
     }
-    // Machines with only a loopback interface would otherwise be declared offline.
+    // Until the dialer's network watch says otherwise; machines with only a loopback interface
+    // would otherwise be declared offline.
     core->setNetworkReachable(true);
     return core;
 }

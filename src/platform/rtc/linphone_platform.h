@@ -21,6 +21,9 @@ struct EngineOptions {
     // How long a call may go without receiving any media before the engine ends it: the far
     // end or the network is gone.
     std::chrono::seconds mediaTimeout{30};
+    // How often a keep-alive goes to the registrar over UDP: short of the 30 s after which
+    // many home routers forget an idle UDP mapping and calls no longer reach the dialer.
+    std::chrono::milliseconds keepAlivePeriod{std::chrono::seconds(15)};
 };
 
 // The engine as the application sees it: a factory for the RTC client (called once the main
