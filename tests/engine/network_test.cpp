@@ -38,9 +38,8 @@ TEST(EngineNetwork, EveryRequestNamesTheDialerAndItsEngineAndAsksForRport) {
     const QRegularExpression userAgent(
         R"(^User-Agent: NorvexaSoftphone/\d+\.\d+(\.\d+)* liblinphone/\d+\.\d+\.\d+\s*$)",
         QRegularExpression::MultilineOption);
-    const qsizetype requests =
-        Requests(trace, "REGISTER") + Requests(trace, "INVITE") + Requests(trace, "BYE");
-    EXPECT_GE(requests, 3);
+    const qsizetype requests = Requests(trace, "[A-Z]+");
+    EXPECT_GE(requests, 4);  // REGISTER, INVITE, ACK, BYE
     EXPECT_EQ(trace.count(userAgent), requests) << trace.toStdString();
     EXPECT_FALSE(trace.contains("User-Agent: Unknown"));
     EXPECT_TRUE(trace.contains(QRegularExpression("^Via: SIP/2.0/UDP [^\r\n]*;rport",

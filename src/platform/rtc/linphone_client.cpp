@@ -207,10 +207,12 @@ rtc::HResult LinphoneRtcClient::put_NetworkReachable(bool reachable) {
     }
     // Unreachable first, even when the network only changed: the engine then drops its
     // transports and opens them anew from the current addresses, registers again with a new
-    // Contact and re-invites a call in progress from there.
+    // Contact and re-invites a call in progress from there. Registrations are kept throughout.
+    registrations_->NetworkGoing(!reachable);
     core_->setNetworkReachable(false);
     if (reachable) {
         core_->setNetworkReachable(true);
+        registrations_->NetworkBack();
     }
     // The new socket may listen on another port: the gate stands in front of that one now.
     const int port = LocalSipPort();
