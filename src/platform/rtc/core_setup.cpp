@@ -24,8 +24,10 @@ void QuietLogging(bool allButFatal) {
 // Settings the core reads while it is being created, before any can be set on it. Without a
 // database the engine would keep the history of every call in memory for as long as it runs;
 // the dialer keeps call logs of its own.
-std::shared_ptr<linphone::Config> CreationConfig() {
-    return linphone::Factory::get()->createConfigFromString("[misc]\nhistory_max_size=0\n");
+std::shared_ptr<linphone::Config> CreationConfig(const EngineOptions& options) {
+    auto config = linphone::Factory::get()->createConfigFromString("[misc]\nhistory_max_size=0\n");
+    SetNatTraversal(*config, options.keepAlivePeriod);
+    return config;
 }
 
 // Read by the core when it starts.
@@ -145,7 +147,8 @@ std::shared_ptr<linphone::Core> StartEngineCore(const EngineOptions& options,
     const NssContextHold cipherSelfTestsStayCheap;
     // No configuration file: the SIP account and its password stay in memory only; what must
     // survive a restart lives in EngineSettings.
-    std::shared_ptr<linphone::Core> core = factory->createCoreWithConfig(CreationConfig(), nullptr);
+    std::shared_ptr<linphone::Core> core =
+        factory->createCoreWithConfig(CreationConfig(options), nullptr);
     if (!core) {
         QuietLogging(false);
         return nullptr;
@@ -155,7 +158,6 @@ std::shared_ptr<linphone::Core> StartEngineCore(const EngineOptions& options,
     UseUdpOnFreePorts(*core);
     RefuseInstantMessages(*core);
     SetUpCallMedia(*core, options);
-    KeepReachableThroughNat(*core, options.keepAlivePeriod);
     SetUserAgent(*core);
     RestoreAudioChoices(*core, settings);
     QuietLogging(false);
