@@ -33,6 +33,10 @@ void NetworkPresence::HandleNetworkChange(NetworkChange change) {
     if (!state.networkReachable) {
         context_.view.RevealStatus();
         context_.view.ShowStatus(QString::fromLatin1(kNoNetworkStatus));
+    } else if (!state.isRegistered) {
+        // Logged in, the engine's registration says "Ready to call..." again; logged off,
+        // nothing is left to say.
+        context_.view.ShowStatus(QString());
     }
 }
 

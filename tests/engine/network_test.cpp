@@ -73,3 +73,22 @@ TEST(EngineNetwork, ANetworkBackOrChangedRegistersAgainAtOnce) {
     EXPECT_TRUE(WaitUntil([&] { return media.PacketCount() > 0; })) << provider.Diagnostics();
     EXPECT_EQ(session->Terminate(rtc::TerminateReason::Normal), rtc::kOk);
 }
+
+TEST(EngineNetwork, ALoginWithoutANetworkRegistersOnceTheNetworkIsBack) {
+    RtpReceiver media;
+    SippProcess provider(ProviderOptions("provider_answers.xml", media));
+    ASSERT_TRUE(provider.Start()) << provider.Diagnostics();
+    EngineHarness engine;
+    ASSERT_TRUE(engine.Started());
+    ASSERT_EQ(engine.Client().put_NetworkReachable(false), rtc::kOk);
+    ASSERT_TRUE(engine.EnableProfile("1004", "secret", provider.Address()));
+
+    ASSERT_EQ(engine.Client().put_NetworkReachable(true), rtc::kOk);
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto states = engine.Events().RegistrationStates();
+        return !states.empty() && states.back() == rtc::RegistrationState::Registered;
+    })) << provider.Diagnostics();
+    EXPECT_EQ(
+        engine.Events().RegistrationStates(),
+        (std::vector{rtc::RegistrationState::Registering, rtc::RegistrationState::Registered}));
+}

@@ -90,6 +90,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, NetworkReturnTest,
                                                       {"rtc.put_NetworkReachable(true)"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(NetworkChangeTest, LoggedOffTheReturningNetworkLeavesNoStaleWord) {
+    StartedWindow();
+    platform.network.Report(NetworkChange::Lost);
+    platform.network.Report(NetworkChange::Back);
+    EXPECT_NE(Text(ctl::kStatusLabel), kNoNetwork);
+    EXPECT_FALSE(Shown(ctl::kLogoffButton));
+}
+
 TEST_F(NetworkChangeTest, ADialerStartedWithoutANetworkSaysSoAndTellsTheEngine) {
     platform.network.reachable = false;
     StartedWindow();

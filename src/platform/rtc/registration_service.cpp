@@ -175,6 +175,11 @@ void RegistrationService::WatchDeadline(const std::shared_ptr<LinphoneProfile>& 
                 std::find(active_.begin(), active_.end(), profile) == active_.end()) {
                 return;
             }
+            if (!networkUp_) {
+                // Nothing can be sent without a network: the registration waits for it.
+                WatchDeadline(profile);
+                return;
+            }
             if (profile->State() == rtc::RegistrationState::Unregistering) {
                 // The registrar never confirmed; locally the user is logged off all the same.
                 profile->SetState(rtc::RegistrationState::NotRegistered);
