@@ -92,3 +92,24 @@ TEST(EngineNetwork, ALoginWithoutANetworkRegistersOnceTheNetworkIsBack) {
         engine.Events().RegistrationStates(),
         (std::vector{rtc::RegistrationState::Registering, rtc::RegistrationState::Registered}));
 }
+
+TEST(EngineNetwork, LoggingOffWithoutANetworkEndsOnTheDialerSide) {
+    RtpReceiver media;
+    SippProcess provider(ProviderOptions("provider_answers.xml", media));
+    ASSERT_TRUE(provider.Start()) << provider.Diagnostics();
+    EngineHarness engine({}, 2s);
+    ASSERT_TRUE(engine.Started());
+    auto profile = engine.Register("1004", "secret", provider.Address());
+    ASSERT_TRUE(profile) << provider.Diagnostics();
+    ASSERT_EQ(engine.Client().put_NetworkReachable(false), rtc::kOk);
+
+    ASSERT_EQ(engine.Provisioning().DisableProfile(profile), rtc::kOk);
+    ASSERT_TRUE(WaitUntil([&] {
+        return engine.Events().RegistrationStates().back() == rtc::RegistrationState::NotRegistered;
+    }));
+    EXPECT_EQ(
+        engine.Events().RegistrationStates(),
+        (std::vector{rtc::RegistrationState::Registering, rtc::RegistrationState::Registered,
+                     rtc::RegistrationState::Registering, rtc::RegistrationState::Unregistering,
+                     rtc::RegistrationState::NotRegistered}));
+}

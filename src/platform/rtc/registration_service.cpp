@@ -175,8 +175,9 @@ void RegistrationService::WatchDeadline(const std::shared_ptr<LinphoneProfile>& 
                 std::find(active_.begin(), active_.end(), profile) == active_.end()) {
                 return;
             }
-            if (!networkUp_) {
-                // Nothing can be sent without a network: the registration waits for it.
+            if (!networkUp_ && !profile->Disabling()) {
+                // Nothing can be sent without a network: the registration waits for it. A
+                // logging off that cannot reach the registrar ends locally, as below.
                 WatchDeadline(profile);
                 return;
             }
