@@ -7,6 +7,8 @@
 #include "platform/data_directory.h"
 #include "platform/engine_module.h"
 #include "platform/http/curl_http_client.h"
+#include "platform/network/logind_sleep_watch.h"
+#include "platform/network/netlink_network_watch.h"
 #include "platform/resource_paths.h"
 #include "platform/settings/settings_store.h"
 #include "platform/shell/url_opener.h"
@@ -22,7 +24,9 @@ RealPlatform::RealPlatform()
       http_(std::make_unique<CurlHttpClient>()),
       clock_(std::make_unique<SystemClock>()),
       browsers_(MakeBrowserFactory()),
-      dataFolder_(PerUserDataFolder()) {
+      dataFolder_(PerUserDataFolder()),
+      network_(std::make_unique<NetlinkNetworkWatch>()),
+      sleep_(std::make_unique<LogindSleepWatch>()) {
     const DataDirectory dataDirectory = OpenDataDirectory(dataFolder_);
     EngineOptions engine;
     if (dataDirectory.IsSessionOnly()) {
@@ -43,6 +47,8 @@ RealPlatform::RealPlatform()
     services_.http = http_.get();
     services_.clock = clock_.get();
     services_.browsers = browsers_.get();
+    services_.network = network_.get();
+    services_.sleep = sleep_.get();
     services_.dataDirectory = dataDirectory;
     services_.provider = DefaultProviderConfig();
 }

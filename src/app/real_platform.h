@@ -14,6 +14,8 @@ class CurlHttpClient;
 class SystemClock;
 class IBrowserFactory;
 class QTemporaryDir;
+class NetlinkNetworkWatch;
+class LogindSleepWatch;
 
 // The real platform services of a running dialer, owned for the life of the application.
 class RealPlatform {
@@ -38,5 +40,7 @@ class RealPlatform {
     QString dataFolder_;
     // The engine's state for this run only, when the data folder could not be made.
     std::unique_ptr<QTemporaryDir> sessionEngineState_;
+    std::unique_ptr<NetlinkNetworkWatch> network_;
+    std::unique_ptr<LogindSleepWatch> sleep_;
     PlatformServices services_;
 };

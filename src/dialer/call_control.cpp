@@ -22,6 +22,11 @@ void CallControl::Pickup() {
     }
     IMessageBoxes& boxes = *context_.services.messages;
     const QString text = context_.view.Number();
+    if (!state.networkReachable) {
+        boxes.ShowMessage(QStringLiteral("No network. Please check your connection."),
+                          IMessageBoxes::Icon::None);
+        return;
+    }
     if (!state.isRegistered) {
         boxes.ShowMessage(QStringLiteral("You are not registered"), IMessageBoxes::Icon::None);
         return;

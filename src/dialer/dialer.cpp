@@ -13,6 +13,7 @@
 #include "dialer/event_dispatch.h"
 #include "dialer/keypad.h"
 #include "dialer/level_meters.h"
+#include "dialer/network_presence.h"
 #include "dialer/registration.h"
 #include "dialer/session_states.h"
 
@@ -41,6 +42,7 @@ Dialer::Dialer(const PlatformServices& services, DialerView& view, QObject* pare
       sessions_(std::make_unique<SessionStates>(context_)),
       keypad_(std::make_unique<Keypad>(context_)),
       balance_(std::make_unique<BalanceDisplay>(context_)),
+      network_(std::make_unique<NetworkPresence>(context_)),
       flashTimer_(MakeTimer(QStringLiteral("flashTimer"), this)),
       durationTimer_(MakeTimer(QStringLiteral("durationTimer"), this)),
       dialPreviewTimer_(MakeTimer(QStringLiteral("dialPreviewTimer"), this)) {
@@ -70,6 +72,7 @@ bool Dialer::startEngine() {
     }
     state_.isRegistered = false;
     state_.callPhase = CallPhase::Idle;
+    network_->Start();
     return true;
 }
 

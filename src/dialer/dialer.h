@@ -19,6 +19,7 @@ class Registration;
 class SessionStates;
 class Keypad;
 class BalanceDisplay;
+class NetworkPresence;
 
 // The softphone's behaviour: it owns the engine, the registration and the call, the units that
 // hold the rules, and the flash, duration and tone preview timers. The engine's events are posted
@@ -115,6 +116,7 @@ class Dialer : public QObject {
     std::unique_ptr<SessionStates> sessions_;
     std::unique_ptr<Keypad> keypad_;
     std::unique_ptr<BalanceDisplay> balance_;
+    std::unique_ptr<NetworkPresence> network_;
     QTimer* flashTimer_;        // a child of the dialer
     QTimer* durationTimer_;     // a child of the dialer
     QTimer* dialPreviewTimer_;  // a child of the dialer

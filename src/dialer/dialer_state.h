@@ -23,6 +23,8 @@ struct DialerState {
 
     Credentials credentials;
     bool isRegistered = false;
+    // The network watch's last word; the engine cannot reach the registrar without one.
+    bool networkReachable = true;
     CallPhase callPhase = CallPhase::Idle;
 
     QString sipDomainCopy;  // at most 63 characters

@@ -1,6 +1,7 @@
 #include "dialer/registration.h"
 
 #include "dialer/dialer.h"
+#include "dialer/network_presence.h"
 #include "dialer/provisioning.h"
 #include "platform/ui/message_boxes.h"
 
@@ -115,6 +116,14 @@ void Registration::HandleRegistrationStateChange(rtc::RegistrationEvent& event) 
     long statusCode = 0;
     if (rtc::Failed(event.get_State(&registration)) ||
         rtc::Failed(event.get_StatusCode(&statusCode))) {
+        return;
+    }
+    // Without a network every registration fails; that says nothing of the user's account, and
+    // the engine registers again once the network is back.
+    const bool stillWanted = registration != rtc::RegistrationState::Registered &&
+                             registration != rtc::RegistrationState::NotRegistered;
+    if (!state.networkReachable && stillWanted) {
+        view.ShowStatus(QString::fromLatin1(kNoNetworkStatus));
         return;
     }
     switch (registration) {

@@ -14,6 +14,8 @@ class IUrlOpener;
 class IHttpClient;
 class IClock;
 class IBrowserFactory;
+class INetworkWatch;
+class ISleepWatch;
 
 // Everything the main window reaches of the platform, handed in at construction so that tests
 // can hand in fakes. The services are owned by whoever builds the window and outlive it.
@@ -27,6 +29,8 @@ struct PlatformServices {
     IHttpClient* http = nullptr;
     IClock* clock = nullptr;
     IBrowserFactory* browsers = nullptr;  // null: no embedded browser
+    INetworkWatch* network = nullptr;     // null: a network that never changes
+    ISleepWatch* sleep = nullptr;         // null: a machine that never sleeps
     DataDirectory dataDirectory = DataDirectory::SessionOnly();
     ProviderConfig provider;
 };

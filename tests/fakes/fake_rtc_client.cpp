@@ -241,6 +241,11 @@ rtc::HResult FakeRtcClient::InvokeTuningWizard() {
     return ResultOf(QStringLiteral("InvokeTuningWizard"));
 }
 
+rtc::HResult FakeRtcClient::put_NetworkReachable(bool reachable) {
+    Record(QStringLiteral("put_NetworkReachable(%1)").arg(reachable ? "true" : "false"));
+    return ResultOf(QStringLiteral("put_NetworkReachable"));
+}
+
 bool FakeRtcClient::HasUsableAudioDevice() {
     Record(QStringLiteral("HasUsableAudioDevice()"));
     return audioDevice;

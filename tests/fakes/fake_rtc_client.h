@@ -129,6 +129,7 @@ class FakeRtcClient : public rtc::Client, public std::enable_shared_from_this<Fa
     rtc::HResult SendDTMF(rtc::Dtmf tone) override;
     rtc::HResult InvokeTuningWizard() override;
     bool HasUsableAudioDevice() override;
+    rtc::HResult put_NetworkReachable(bool reachable) override;
     rtc::HResult CreateSession(rtc::SessionType type, const QString& localUri,
                                std::shared_ptr<rtc::Profile> profile, long flags,
                                std::shared_ptr<rtc::Session>* session) override;

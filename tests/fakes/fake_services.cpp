@@ -91,6 +91,13 @@ FakePlatform::FakePlatform() : rtc(std::make_shared<FakeRtcClient>(journal)) {
     provider.supportSite = {QStringLiteral("http"), QStringLiteral("support.example.net"), {}};
 }
 
+void FakeNetworkWatch::Report(NetworkChange change) {
+    reachable = change != NetworkChange::Lost;
+    if (onChange_) {
+        onChange_(change);
+    }
+}
+
 PlatformServices FakePlatform::Services() {
     PlatformServices services;
     services.createRtcClient = [this](std::shared_ptr<rtc::Client>* client) {
@@ -108,6 +115,8 @@ PlatformServices FakePlatform::Services() {
     services.browsers = &browsers;
     services.http = &http;
     services.clock = &clock;
+    services.network = &network;
+    services.sleep = &sleep;
     services.dataDirectory = files;
     services.provider = provider;
     return services;

@@ -12,6 +12,7 @@
 #include "platform/browser/browser_view.h"
 #include "platform/clock.h"
 #include "platform/http/http_client.h"
+#include "platform/network/network_watch.h"
 #include "platform/platform_services.h"
 #include "platform/settings/settings_store.h"
 #include "platform/shell/url_opener.h"
@@ -118,6 +119,36 @@ class FakeClock : public IClock {
     QDateTime now = QDateTime(QDate(2009, 4, 3), QTime(9, 5, 7));
 };
 
+// A network the test takes away, brings back and moves to other addresses.
+class FakeNetworkWatch : public INetworkWatch {
+  public:
+    bool Reachable() const override { return reachable; }
+    void Watch(std::function<void(NetworkChange)> onChange) override {
+        onChange_ = std::move(onChange);
+    }
+    // Reports the change to the watcher, as the real watch would.
+    void Report(NetworkChange change);
+    bool Watched() const { return static_cast<bool>(onChange_); }
+    bool reachable = true;
+
+  private:
+    std::function<void(NetworkChange)> onChange_;
+};
+
+class FakeSleepWatch : public ISleepWatch {
+  public:
+    void Watch(std::function<void()> onResume) override { onResume_ = std::move(onResume); }
+    void ReportResume() {
+        if (onResume_) {
+            onResume_();
+        }
+    }
+    bool Watched() const { return static_cast<bool>(onResume_); }
+
+  private:
+    std::function<void()> onResume_;
+};
+
 // A complete set of fake services around a fake engine, with a temporary data directory.
 class FakePlatform {
   public:
@@ -136,6 +167,8 @@ class FakePlatform {
     FakeBrowserFactory browsers{journal};
     FakeHttpClient http{journal};
     FakeClock clock;
+    FakeNetworkWatch network;
+    FakeSleepWatch sleep;
     QTemporaryDir dataDirectory;
     // Where the dialer's files go: the temporary folder, unless a test keeps them in memory.
     DataDirectory files{dataDirectory.path()};

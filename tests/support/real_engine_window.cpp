@@ -39,6 +39,9 @@ void RealEngineWindowTest::StartWindow(const QString& user, const QString& passw
         engineClient = *client;
         return result;
     };
+    if (networkWatch) {
+        services.network = networkWatch;
+    }
     services.sounds = engine.sounds.get();
     services.http = &http;
     services.provider.accountService = accountService.Endpoint();

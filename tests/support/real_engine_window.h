@@ -42,6 +42,8 @@ class RealEngineWindowTest : public ::testing::Test {
     QTemporaryDir engineState;
     EnginePlatform engine;
     CurlHttpClient http;
+    // The network watch the dialer is to use; null: a fake network that never changes.
+    INetworkWatch* networkWatch = nullptr;
     std::unique_ptr<DialerWindow> window;
     // The engine the dialer created, for as long as the dialer keeps it.
     std::weak_ptr<rtc::Client> engineClient;

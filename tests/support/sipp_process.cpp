@@ -72,7 +72,7 @@ QString SippProcess::Scenario(const QString& name) {
 }
 
 QString SippProcess::Address() const {
-    return QStringLiteral("127.0.0.1:%1").arg(port_);
+    return QStringLiteral("%1:%2").arg(options_.localAddress).arg(port_);
 }
 
 bool SippProcess::Start() {
@@ -97,7 +97,7 @@ bool SippProcess::TryStart() {
                              "-sf",
                              options_.scenario,
                              "-i",
-                             "127.0.0.1",
+                             options_.localAddress,
                              "-bind_local",
                              "-p",
                              QString::number(port_),
@@ -123,11 +123,21 @@ bool SippProcess::TryStart() {
     // SIPp redraws a statistics screen on its output all the time: nobody reads it.
     process_->setStandardOutputFile(QProcess::nullDevice());
     process_->setStandardErrorFile(workDirectory_.filePath("stderr.log"));
-    process_->start("timeout", arguments);
+    if (options_.networkNamespace.isEmpty()) {
+        process_->start("timeout", arguments);
+    } else {
+        // `ip netns exec` becomes `timeout`: the process id is still the one to end.
+        process_->start(
+            "ip", QStringList{"netns", "exec", options_.networkNamespace, "timeout"} + arguments);
+    }
     return process_->waitForStarted(10000);
 }
 
 bool SippProcess::WaitUntilListening() {
+    if (!options_.networkNamespace.isEmpty()) {
+        // Its port cannot be probed from here; the engine's retransmissions cover SIPp's start.
+        return IsRunning();
+    }
     // Once SIPp holds the port, binding it here fails.
     const bool settled = QTest::qWaitFor(
         [this] {

@@ -10,7 +10,8 @@
 #include <memory>
 #include <string>
 
-// How to run SIPp for a test. Everything it sends and binds stays on 127.0.0.1.
+// How to run SIPp for a test. Everything it sends and binds stays on 127.0.0.1, or inside a
+// network namespace of the test's own.
 struct SippOptions {
     QString scenario;                     // path of the XML scenario
     QList<QPair<QString, QString>> keys;  // [name] in the scenario becomes the value
@@ -19,6 +20,8 @@ struct SippOptions {
     quint16 port = 0;                     // the SIP port to listen on; 0: a free one
     QStringList extraArguments;           // further SIPp options, e.g. {"-rtp_echo"}
     std::chrono::seconds bound{90};       // SIPp is killed when it runs longer than this
+    QString localAddress{"127.0.0.1"};    // the address SIPp binds and names in its messages
+    QString networkNamespace;             // a named namespace to run in; empty: this one
 };
 
 // One run of the registrar scenario: it asks `user` for `password` by digest and grants
@@ -39,7 +42,7 @@ class SippProcess {
     bool Start();
 
     quint16 Port() const { return port_; }
-    QString Address() const;  // "127.0.0.1:<port>"
+    QString Address() const;  // "<local address>:<port>"
 
     // Waits, pumping the Qt event loop, until SIPp ends on its own; false when it is still
     // running after `bound`.

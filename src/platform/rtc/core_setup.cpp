@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "platform/rtc/audio_scales.h"
+#include "platform/rtc/nat_traversal.h"
 #include "platform/rtc/nss_context_hold.h"
 #include "platform/rtc/silent_sound_card.h"
 #include "platform/rtc/sound_cards.h"
+#include "platform/rtc/user_agent.h"
 
 namespace {
 
@@ -22,8 +24,10 @@ void QuietLogging(bool allButFatal) {
 // Settings the core reads while it is being created, before any can be set on it. Without a
 // database the engine would keep the history of every call in memory for as long as it runs;
 // the dialer keeps call logs of its own.
-std::shared_ptr<linphone::Config> CreationConfig() {
-    return linphone::Factory::get()->createConfigFromString("[misc]\nhistory_max_size=0\n");
+std::shared_ptr<linphone::Config> CreationConfig(const EngineOptions& options) {
+    auto config = linphone::Factory::get()->createConfigFromString("[misc]\nhistory_max_size=0\n");
+    SetNatTraversal(*config, options.keepAlivePeriod);
+    return config;
 }
 
 // Read by the core when it starts.
@@ -37,7 +41,7 @@ void KeepDatabasesAway(linphone::Config& config) {
     config.setString("storage", "call_logs_db_uri", "null");
     config.setString("storage", "zrtp_secrets_db_uri", "null");
     config.setString("misc", "friends_db_uri", "null");
-    // The dialer decides when the network is there; see StartEngineCore.
+    // The dialer's network watch decides when the network is there and tells the engine.
     config.setInt("net", "auto_net_state_mon", 0);
 }
 
@@ -151,7 +155,8 @@ std::shared_ptr<linphone::Core> StartEngineCore(const EngineOptions& options,
     const NssContextHold cipherSelfTestsStayCheap;
     // No configuration file: the SIP account and its password stay in memory only; what must
     // survive a restart lives in EngineSettings.
-    std::shared_ptr<linphone::Core> core = factory->createCoreWithConfig(CreationConfig(), nullptr);
+    std::shared_ptr<linphone::Core> core =
+        factory->createCoreWithConfig(CreationConfig(options), nullptr);
     if (!core) {
         QuietLogging(false);
         return nullptr;
@@ -161,13 +166,15 @@ std::shared_ptr<linphone::Core> StartEngineCore(const EngineOptions& options,
     UseUdpOnFreePorts(*core);
     RefuseInstantMessages(*core);
     SetUpCallMedia(*core, options);
+    SetUserAgent(*core);
     RestoreAudioChoices(*core, settings);
     QuietLogging(false);
 
     if (core->start() != 0) {
         return nullptr;
     }
-    // Machines with only a loopback interface would otherwise be declared offline.
+    // Until the dialer's network watch says otherwise; machines with only a loopback interface
+    // would otherwise be declared offline.
     core->setNetworkReachable(true);
     return core;
 }

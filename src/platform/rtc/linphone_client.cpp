@@ -220,6 +220,30 @@ rtc::HResult LinphoneRtcClient::CreateSession(rtc::SessionType type, const QStri
     return rtc::kOk;
 }
 
+rtc::HResult LinphoneRtcClient::put_NetworkReachable(bool reachable) {
+    if (!core_) {
+        return rtc::kNotInitialized;
+    }
+    // Unreachable first, even when the network only changed: the engine then drops its
+    // transports and opens them anew from the current addresses, registers again with a new
+    // Contact and re-invites a call in progress from there. Registrations are kept throughout.
+    registrations_->NetworkGoing(!reachable);
+    core_->setNetworkReachable(false);
+    if (reachable) {
+        core_->setNetworkReachable(true);
+        registrations_->NetworkBack();
+    }
+    // The new socket may listen on another port: the gate stands in front of that one now.
+    const int port = LocalSipPort();
+    if (port != guardedPort_) {
+        sipgate::Release(guardedPort_);
+        guardedPort_ = port;
+        sipgate::Guard(guardedPort_);
+    }
+    context_->WakeCore();
+    return rtc::kOk;
+}
+
 int LinphoneRtcClient::LocalSipPort() const {
     return core_ ? core_->getTransportsUsed()->getUdpPort() : 0;
 }

@@ -35,6 +35,7 @@ class LinphoneRtcClient final : public rtc::Client {
     rtc::HResult SendDTMF(rtc::Dtmf tone) override;
     rtc::HResult InvokeTuningWizard() override;
     bool HasUsableAudioDevice() override;
+    rtc::HResult put_NetworkReachable(bool reachable) override;
     rtc::HResult CreateSession(rtc::SessionType type, const QString& localUri,
                                std::shared_ptr<rtc::Profile> profile, long flags,
                                std::shared_ptr<rtc::Session>* session) override;

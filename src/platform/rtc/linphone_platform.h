@@ -24,6 +24,9 @@ struct EngineOptions {
     // Where the machine's sound device nodes appear and go as cards are plugged in and pulled
     // out; the engine reads its sound cards again on every change there.
     QString soundDeviceFolder = QStringLiteral("/dev/snd");
+    // How often a keep-alive goes to the registrar over UDP: short of the 30 s after which
+    // many home routers forget an idle UDP mapping and calls no longer reach the dialer.
+    std::chrono::milliseconds keepAlivePeriod{std::chrono::seconds(15)};
 };
 
 // The engine as the application sees it: a factory for the RTC client (called once the main

@@ -68,6 +68,19 @@ void LinphoneProfile::StartUnregistering() {
     }
 }
 
+void LinphoneProfile::RegisterAgain() {
+    if (!account_ || disabling_) {
+        return;
+    }
+    // Only a change of the register setting makes the engine send a REGISTER of its own.
+    auto off = account_->getParams()->clone();
+    off->enableRegister(false);
+    account_->setParams(off);
+    auto on = account_->getParams()->clone();
+    on->enableRegister(true);
+    account_->setParams(on);
+}
+
 void LinphoneProfile::Forget(linphone::Core& core) {
     if (account_) {
         core.removeAccount(account_);

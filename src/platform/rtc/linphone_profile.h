@@ -27,6 +27,9 @@ class LinphoneProfile final : public rtc::Profile {
     bool StartRegistering(linphone::Core& core);
     // Asks the registrar to forget the user.
     void StartUnregistering();
+    // Registers anew, from the transports as they are now (after the network changed); the
+    // engine does not on its own once it has been told the network was gone.
+    void RegisterAgain();
     // Takes the account and its credentials out of the core; the engine stops trying.
     void Forget(linphone::Core& core);
 

@@ -80,7 +80,7 @@ void RegistrationService::OnAccountState(const std::shared_ptr<linphone::Account
     auto found = std::find_if(active_.begin(), active_.end(), [&account](const auto& profile) {
         return profile->Account() == account;
     });
-    if (found == active_.end()) {
+    if (found == active_.end() || !networkUp_) {
         return;
     }
     std::shared_ptr<LinphoneProfile> profile = *found;
@@ -100,6 +100,27 @@ std::shared_ptr<linphone::Account> RegistrationService::AccountOf(
     const std::shared_ptr<rtc::Profile>& profile) {
     auto ours = std::dynamic_pointer_cast<LinphoneProfile>(profile);
     return ours && IsActive(ours) ? ours->Account() : nullptr;
+}
+
+void RegistrationService::NetworkGoing(bool lasting) {
+    networkUp_ = false;
+    if (!lasting) {
+        return;
+    }
+    for (const auto& profile : active_) {
+        if (!profile->Disabling() && profile->State() == rtc::RegistrationState::Registered) {
+            profile->SetState(rtc::RegistrationState::Registering);
+            Report(profile, rtc::RegistrationState::Registering, 0);
+        }
+    }
+}
+
+void RegistrationService::NetworkBack() {
+    for (const auto& profile : active_) {
+        profile->RegisterAgain();
+    }
+    networkUp_ = true;
+    context_->WakeCore();
 }
 
 void RegistrationService::ForgetAll() {
@@ -152,6 +173,12 @@ void RegistrationService::WatchDeadline(const std::shared_ptr<LinphoneProfile>& 
             auto profile = watched.lock();
             if (!profile || profile->Attempt() != attempt ||
                 std::find(active_.begin(), active_.end(), profile) == active_.end()) {
+                return;
+            }
+            if (!networkUp_ && !profile->Disabling()) {
+                // Nothing can be sent without a network: the registration waits for it. A
+                // logging off that cannot reach the registrar ends locally, as below.
+                WatchDeadline(profile);
                 return;
             }
             if (profile->State() == rtc::RegistrationState::Unregistering) {

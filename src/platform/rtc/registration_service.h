@@ -27,6 +27,11 @@ class RegistrationService final : public rtc::Provisioning {
                         linphone::RegistrationState state);
     // The account calls of `profile` go out with; null when it is not enabled.
     std::shared_ptr<linphone::Account> AccountOf(const std::shared_ptr<rtc::Profile>& profile);
+    // The network is going away: the registrations are kept to be won back once it is there
+    // again, and with `lasting` (a loss, not a change of address) reported as being won back.
+    void NetworkGoing(bool lasting);
+    // The network is there again: every kept registration is sent anew.
+    void NetworkBack();
     // Before the core stops: unregisters every profile, without events.
     void ForgetAll();
 
@@ -44,5 +49,8 @@ class RegistrationService final : public rtc::Provisioning {
     std::shared_ptr<EngineContext> context_;
     std::shared_ptr<EventDispatcher> dispatcher_;
     std::vector<std::shared_ptr<LinphoneProfile>> active_;
+    // False between NetworkGoing and NetworkBack: what the engine then reports of its
+    // registrations is its giving them up for want of a network, not the registrar's answer.
+    bool networkUp_ = true;
     QObject timerOwner_;  // pending time-outs die with the service
 };

@@ -137,6 +137,11 @@ class Client {
     // Whether a usable capture and playback device exists (the sound card check).
     virtual bool HasUsableAudioDevice() = 0;
 
+    // The network went away (false), or is there again or changed under the client (true):
+    // with true the client opens its transports anew from the current addresses, registers
+    // again at once and carries a call in progress over to the new address.
+    virtual HResult put_NetworkReachable(bool reachable) = 0;
+
     // `localUri` empty means the profile's own address.
     virtual HResult CreateSession(SessionType type, const QString& localUri,
                                   std::shared_ptr<Profile> profile, long flags,
