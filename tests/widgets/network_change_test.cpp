@@ -75,8 +75,7 @@ TEST_P(NetworkReturnTest, TheEngineRegistersAgainAtOnceAndTheDialerIsReadyAgain)
     EXPECT_EQ(Text(ctl::kStatusLabel), kReady);
     EXPECT_TRUE(TheDialer().registered());
 
-    window->SetText(ctl::kNumberEdit, "5551234");
-    Click(ctl::kPickupButton);
+    Dial("5551234");
     EXPECT_EQ(platform.journal.Matching("rtc.CreateSession").size(), 1);
 }
 
