@@ -24,6 +24,9 @@ RealPlatform::RealPlatform()
     EngineOptions engine;
     engine.stateDirectory = dataDirectory + QStringLiteral("/engine");
     engine.soundsDirectory = SoundsDirectory();
+    const ProviderConfig provider = DefaultProviderConfig();
+    engine.transport = provider.sipTransport;
+    engine.mediaEncryption = provider.mediaEncryption;
     EnginePlatform platform = LoadEnginePlatformInBackground(EngineModulePath(), engine);
     sounds_ = platform.sounds;
     services_.createRtcClient = platform.createClient;
@@ -36,7 +39,7 @@ RealPlatform::RealPlatform()
     services_.clock = clock_.get();
     services_.browsers = browsers_.get();
     services_.dataDirectory = dataDirectory;
-    services_.provider = DefaultProviderConfig();
+    services_.provider = provider;
 }
 
 RealPlatform::~RealPlatform() = default;

@@ -66,10 +66,14 @@ QString ProvisioningXml(const QString& user, const QString& password, const QStr
         .replace("expires=\"600\"", QStringLiteral("expires=\"%1\"").arg(expiresSeconds));
 }
 
-EngineHarness::EngineHarness(QString stateDirectory, std::chrono::milliseconds registrationTimeout)
+EngineHarness::EngineHarness(QString stateDirectory, std::chrono::milliseconds registrationTimeout,
+                             const std::function<void(EngineOptions&)>& adjust)
     : stateDirectory_(stateDirectory.isEmpty() ? ownStateDirectory_.path() : stateDirectory) {
     EngineOptions options = TestEngineOptions(stateDirectory_);
     options.registrationTimeout = registrationTimeout;
+    if (adjust) {
+        adjust(options);
+    }
     platform_ = MakeLinphonePlatform(options);
     long cookie = 0;
     started_ = platform_.createClient(&client_) == rtc::kOk && client_->Initialize() == rtc::kOk &&

@@ -63,9 +63,9 @@ QString ProvisioningXml(const QString& user, const QString& password, const QStr
 // incoming sessions, with a recording sink connected.
 class EngineHarness {
   public:
-    explicit EngineHarness(
-        QString stateDirectory = {},
-        std::chrono::milliseconds registrationTimeout = std::chrono::seconds(20));
+    explicit EngineHarness(QString stateDirectory = {},
+                           std::chrono::milliseconds registrationTimeout = std::chrono::seconds(20),
+                           const std::function<void(EngineOptions&)>& adjust = {});
     ~EngineHarness();
 
     bool Started() const { return started_; }

@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+// The transport SIPp listens and sends on.
+enum class SippTransport { Udp, Tcp };
+
 // How to run SIPp for a test. Everything it sends and binds stays on 127.0.0.1.
 struct SippOptions {
     QString scenario;                     // path of the XML scenario
@@ -19,13 +22,14 @@ struct SippOptions {
     quint16 port = 0;                     // the SIP port to listen on; 0: a free one
     QStringList extraArguments;           // further SIPp options, e.g. {"-rtp_echo"}
     std::chrono::seconds bound{90};       // SIPp is killed when it runs longer than this
+    SippTransport transport = SippTransport::Udp;
 };
 
 // One run of the registrar scenario: it asks `user` for `password` by digest and grants
 // `expiresSeconds` at a time (registrar.xml tells how it answers refreshes).
 SippOptions RegistrarOptions(const QString& user, const QString& password, int expiresSeconds);
 
-// One SIPp run for a test, on a free UDP port of 127.0.0.1. Bounded with `timeout` and ended
+// One SIPp run for a test, on a free port of 127.0.0.1. Bounded with `timeout` and ended
 // by its process id when the test is done with it (or when this object goes away).
 class SippProcess {
   public:

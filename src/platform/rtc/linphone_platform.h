@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/provider_config.h"
 #include "platform/rtc/rtc_client.h"
 #include "platform/sound/sound_player.h"
 
@@ -21,6 +22,12 @@ struct EngineOptions {
     // How long a call may go without receiving any media before the engine ends it: the far
     // end or the network is gone.
     std::chrono::seconds mediaTimeout{30};
+    // How SIP reaches the provider, and whether call media must be encrypted.
+    SipTransport transport = SipTransport::Udp;
+    MediaEncryption mediaEncryption = MediaEncryption::Off;
+    // The certificates a TLS server's must chain to; empty: the system's trust store. Only a
+    // test sets it, to trust a certificate authority of its own.
+    QString trustedCertificates;
 };
 
 // The engine as the application sees it: a factory for the RTC client (called once the main

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/rtc/certificate_failure_watch.h"
 #include "platform/rtc/engine_context.h"
 #include "platform/rtc/event_dispatcher.h"
 #include "platform/rtc/linphone_profile.h"
@@ -16,6 +17,9 @@ class RegistrationService final : public rtc::Provisioning {
   public:
     RegistrationService(std::shared_ptr<EngineContext> context,
                         std::shared_ptr<EventDispatcher> dispatcher);
+    ~RegistrationService() override;
+    RegistrationService(const RegistrationService&) = delete;
+    RegistrationService& operator=(const RegistrationService&) = delete;
 
     rtc::HResult CreateProfile(const QString& provisioningXml,
                                std::shared_ptr<rtc::Profile>* profile) override;
@@ -45,4 +49,5 @@ class RegistrationService final : public rtc::Provisioning {
     std::shared_ptr<EventDispatcher> dispatcher_;
     std::vector<std::shared_ptr<LinphoneProfile>> active_;
     QObject timerOwner_;  // pending time-outs die with the service
+    std::shared_ptr<CertificateFailureWatch> certificates_ = CertificateFailureWatch::Start();
 };
