@@ -142,3 +142,16 @@ TEST(EngineSecureTransport, MandatorySrtpFailsACallTheFarEndWillNotEncrypt) {
     EXPECT_EQ(ended.statusCode, rtc::kMediaNotEncrypted);
     EXPECT_EQ(media.PacketCount(), 0) << "no media in clear";
 }
+
+TEST(EngineSecureTransport, MandatorySrtpRefusesACallerWhoOffersNoEncryption) {
+    RtpReceiver callerMedia;
+    EngineHarness engine({}, 20s, Using(SipTransport::Udp, MediaEncryption::Mandatory));
+    ASSERT_TRUE(engine.Started());
+
+    SippProcess caller(CallerOptions("caller_555_offers_no_encryption.xml", callerMedia, engine));
+    ASSERT_TRUE(caller.Start()) << caller.Diagnostics();
+    ASSERT_TRUE(caller.WaitForExit(30s)) << caller.Diagnostics();
+    EXPECT_EQ(caller.ExitCode(), 0) << caller.Diagnostics();
+    EXPECT_FALSE(engine.Events().FirstSessionIn(SessionState::Connected));
+    EXPECT_EQ(callerMedia.PacketCount(), 0) << "no media in clear";
+}
