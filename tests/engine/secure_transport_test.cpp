@@ -152,6 +152,6 @@ TEST(EngineSecureTransport, MandatorySrtpRefusesACallerWhoOffersNoEncryption) {
     ASSERT_TRUE(caller.Start()) << caller.Diagnostics();
     ASSERT_TRUE(caller.WaitForExit(30s)) << caller.Diagnostics();
     EXPECT_EQ(caller.ExitCode(), 0) << caller.Diagnostics();
-    EXPECT_FALSE(engine.Events().FirstSessionIn(SessionState::Connected));
+    EXPECT_TRUE(engine.Events().sessions.empty()) << "the dialer never rings for it";
     EXPECT_EQ(callerMedia.PacketCount(), 0) << "no media in clear";
 }
