@@ -49,8 +49,7 @@ quint16 FreeLoopbackTcpPort() {
 
 }  // namespace
 
-TlsFront::TlsFront(quint16 backendPort, ServerCertificate certificate)
-    : backendPort_(backendPort), certificate_(certificate) {}
+TlsFront::TlsFront(ServerCertificate certificate) : certificate_(certificate) {}
 
 TlsFront::~TlsFront() {
     Stop();
@@ -90,7 +89,7 @@ bool TlsFront::MakeCertificates() {
                       Validity(certificate_));
 }
 
-bool TlsFront::Start() {
+bool TlsFront::Start(quint16 backendPort) {
     if (!MakeCertificates()) {
         return false;
     }
@@ -102,7 +101,7 @@ bool TlsFront::Start() {
     socat_->start("socat", {QStringLiteral("OPENSSL-LISTEN:%1,bind=127.0.0.1,reuseaddr,fork,"
                                            "cert=server.pem,key=server.key,verify=0")
                                 .arg(port_),
-                            QStringLiteral("TCP:127.0.0.1:%1").arg(backendPort_)});
+                            QStringLiteral("TCP:127.0.0.1:%1").arg(backendPort)});
     if (!socat_->waitForStarted(kToolBoundMs)) {
         problems_ += "socat did not start\n";
         return false;

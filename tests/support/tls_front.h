@@ -15,13 +15,14 @@ enum class ServerCertificate { Valid, WrongName, Expired };
 // and socat; socat is ended by its process id when the test is done with it.
 class TlsFront {
   public:
-    TlsFront(quint16 backendPort, ServerCertificate certificate);
+    explicit TlsFront(ServerCertificate certificate);
     ~TlsFront();
     TlsFront(const TlsFront&) = delete;
     TlsFront& operator=(const TlsFront&) = delete;
 
-    // Makes the certificates and starts listening; false when it could not (see Diagnostics).
-    bool Start();
+    // Makes the certificates and starts listening, to hand connections to 127.0.0.1:`backendPort`;
+    // false when it could not (see Diagnostics).
+    bool Start(quint16 backendPort);
 
     quint16 Port() const { return port_; }
     QString Address() const;  // "127.0.0.1:<port>"
@@ -34,7 +35,6 @@ class TlsFront {
     bool RunOpenssl(const QStringList& arguments);
     void Stop();
 
-    quint16 backendPort_;
     ServerCertificate certificate_;
     QTemporaryDir directory_;
     std::unique_ptr<QProcess> socat_;

@@ -12,10 +12,16 @@ constexpr long kRequestTimeoutCode = 408;
 
 RegistrationService::RegistrationService(std::shared_ptr<EngineContext> context,
                                          std::shared_ptr<EventDispatcher> dispatcher)
-    : context_(std::move(context)), dispatcher_(std::move(dispatcher)) {}
+    : context_(std::move(context)), dispatcher_(std::move(dispatcher)) {
+    if (context_->Options().transport == SipTransport::Tls) {
+        certificates_ = CertificateFailureWatch::Start();
+    }
+}
 
 RegistrationService::~RegistrationService() {
-    certificates_->Stop();
+    if (certificates_) {
+        certificates_->Stop();
+    }
 }
 
 rtc::HResult RegistrationService::CreateProfile(const QString& provisioningXml,
@@ -98,7 +104,7 @@ void RegistrationService::OnAccountState(const std::shared_ptr<linphone::Account
         statusCode = account->getErrorInfo()->getProtocolCode();
     }
     // Over TLS a refused certificate is reported as any other failure to reach the server.
-    const bool certificateRefused = certificates_->TakeFailure();
+    const bool certificateRefused = certificates_ && certificates_->TakeFailure();
     if (state == linphone::RegistrationState::Failed && certificateRefused) {
         statusCode = rtc::kUnverifiedServerCertificate;
     }

@@ -49,5 +49,6 @@ class RegistrationService final : public rtc::Provisioning {
     std::shared_ptr<EventDispatcher> dispatcher_;
     std::vector<std::shared_ptr<LinphoneProfile>> active_;
     QObject timerOwner_;  // pending time-outs die with the service
-    std::shared_ptr<CertificateFailureWatch> certificates_ = CertificateFailureWatch::Start();
+    // Over TLS only: watching the engine's log costs it a little on every line.
+    std::shared_ptr<CertificateFailureWatch> certificates_;
 };

@@ -9,9 +9,11 @@ namespace {
 // such a call itself, before any media flows; it reports it connected first, and then ended
 // for no reason it names.
 bool FarEndRefusedEncryption(linphone::Call& call, MediaEncryption required) {
+    if (required != MediaEncryption::Mandatory) {
+        return false;
+    }
     auto remote = call.getRemoteParams();
-    return required == MediaEncryption::Mandatory && remote &&
-           remote->getMediaEncryption() == linphone::MediaEncryption::None;
+    return remote && remote->getMediaEncryption() == linphone::MediaEncryption::None;
 }
 
 long StatusCodeOf(linphone::Call& call, rtc::SessionState state, MediaEncryption required) {
