@@ -161,9 +161,8 @@ void AgentRun::MeasureOneCall() {
         return;
     }
     QTest::qWait(static_cast<int>(kMediaSettles.count()));
-    // The dialer's ringback starts with the far end's ringing and plays to its end, over the
-    // call's first seconds (designed behaviour): those seconds are measured apart, and the
-    // call's own cost once only the call runs.
+    // The call's first seconds (media set-up, the ringback's player closing as the call
+    // connects) are measured apart, and the call's own cost once only the call runs.
     const auto ringback = WavPlayingTime(QStringLiteral(NORVEXA_BENCH_RINGBACK));
     if (!ringback) {
         Problem(QStringLiteral("could not read the ringback's length"));

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kReadyToCallBoundMs = 30000;
 constexpr int kIncomingCallBoundMs = 10000;
+// The longest tone preview, 128 tones, takes 12.8 s.
+constexpr int kDialledBoundMs = 30000;
 
 }  // namespace
 
@@ -25,17 +27,25 @@ void Report(const char* what, qint64 micros, const QString& more) {
     std::fflush(stdout);
 }
 
-DialerDriver::DialerDriver(DialerWindow& window, LoggingInDialogs& dialogs, PauseNotingClock& clock)
+DialerDriver::DialerDriver(DialerWindow& window, LoggingInDialogs& dialogs)
     : window_(window),
       dialogs_(dialogs),
-      clock_(clock),
+      dialPreviewTimer_(window.dialer().findChild<QObject*>(QStringLiteral("dialPreviewTimer"))),
       input_(STDIN_FILENO, QSocketNotifier::Read) {
     window_.installEventFilter(this);
+    if (dialPreviewTimer_) {
+        dialPreviewTimer_->installEventFilter(this);
+    }
     connect(&window_, &DialerWindow::initialised, this, &DialerDriver::ReportInitialised);
     connect(&input_, &QSocketNotifier::activated, this, &DialerDriver::ReadCommands);
 }
 
 bool DialerDriver::eventFilter(QObject* watched, QEvent* event) {
+    // The beat starts before the dialer hears of it: the last one is the end of the preview,
+    // the moment the call is placed.
+    if (watched == dialPreviewTimer_ && event->type() == QEvent::Timer) {
+        lastPreviewBeat_ = WallMicros();
+    }
     if (watched == &window_ && event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
         Report(dialer_report::kPainted, WallMicros());
@@ -89,10 +99,11 @@ void DialerDriver::Dial(const QString& number) {
     WaitUntil([&dialer] { return dialer.registered() && dialer.phase() == CallPhase::Idle; },
               kReadyToCallBoundMs);
     window_.SetText(ctl::kNumberEdit, number);
-    clock_.Forget();
+    lastPreviewBeat_ = 0;
     const qint64 pressed = WallMicros();
     Press(ctl::kPickupButton);
-    const qint64 previewEnd = clock_.LastPauseEnd();
+    WaitUntil([&dialer] { return dialer.phase() != CallPhase::Dialling; }, kDialledBoundMs);
+    const qint64 previewEnd = lastPreviewBeat_;
     if (previewEnd == 0 || !dialer.hasSession()) {
         Report(dialer_report::kDialFailed, WallMicros());
         return;

@@ -15,7 +15,7 @@ class DialerWindow;
 // benchmark measures from on standard output (see dialer_options.h).
 class DialerDriver : public QObject {
   public:
-    DialerDriver(DialerWindow& window, LoggingInDialogs& dialogs, PauseNotingClock& clock);
+    DialerDriver(DialerWindow& window, LoggingInDialogs& dialogs);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -32,7 +32,8 @@ class DialerDriver : public QObject {
 
     DialerWindow& window_;
     LoggingInDialogs& dialogs_;
-    PauseNotingClock& clock_;
+    QObject* dialPreviewTimer_;  // the dialer's; its beats are watched
+    qint64 lastPreviewBeat_ = 0;
     QSocketNotifier input_;
     QByteArray unread_;
     bool painted_ = false;

@@ -36,11 +36,9 @@ int main(int argc, char** argv) {
     RealPlatform platform;
     ReadAndClosedBoxes messages;
     LoggingInDialogs dialogs(options->user, options->password);
-    PauseNotingClock clock;
     PlatformServices services = platform.Services();
     services.messages = &messages;
     services.dialogs = &dialogs;
-    services.clock = &clock;
     services.provider.sipDomain = options->provider;
     services.provider.accountService = options->accountService;
     services.provider.homePage = options->accountService;
@@ -48,7 +46,7 @@ int main(int argc, char** argv) {
     services.provider.supportSite = options->accountService;
 
     DialerWindow window(services);
-    DialerDriver driver(window, dialogs, clock);
+    DialerDriver driver(window, dialogs);
     window.run();
     return 0;
 }

@@ -6,12 +6,6 @@
 #include <cstdio>
 
 #include "ui/dialog_ids.h"
-#include "wall_clock.h"
-
-void PauseNotingClock::Sleep(int milliseconds) {
-    clock_.Sleep(milliseconds);
-    lastPauseEnd_ = WallMicros();
-}
 
 void ReadAndClosedBoxes::ShowMessage(const QString& text, Icon /*icon*/) {
     std::fprintf(stderr, "message box: %s\n", qPrintable(text));
@@ -19,6 +13,10 @@ void ReadAndClosedBoxes::ShowMessage(const QString& text, Icon /*icon*/) {
 
 void ReadAndClosedBoxes::ShowEngineError(const QString& text) {
     std::fprintf(stderr, "engine error box: %s\n", qPrintable(text));
+}
+
+void ReadAndClosedBoxes::ShowNotice(const QString& text) {
+    std::fprintf(stderr, "notice: %s\n", qPrintable(text));
 }
 
 int LoggingInDialogs::Run(QDialog& dialog) {

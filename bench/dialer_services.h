@@ -2,31 +2,18 @@
 
 #include <QString>
 
-#include "platform/clock.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/message_boxes.h"
 
 // The services the benchmark hands the dialer in place of a person at the screen. Everything
-// else (engine, sounds, settings, files, HTTP, browser) is the dialer's own.
-
-// The system clock, noting when the last pause ended: the end of Pickup's tone preview.
-class PauseNotingClock : public IClock {
-  public:
-    QDateTime Now() const override { return clock_.Now(); }
-    void Sleep(int milliseconds) override;
-    qint64 LastPauseEnd() const { return lastPauseEnd_; }  // 0: none since Forget
-    void Forget() { lastPauseEnd_ = 0; }
-
-  private:
-    SystemClock clock_;
-    qint64 lastPauseEnd_ = 0;
-};
+// else (engine, sounds, settings, files, HTTP, clock, browser) is the dialer's own.
 
 // Message boxes read and closed at once: their texts go to the error output.
 class ReadAndClosedBoxes : public IMessageBoxes {
   public:
     void ShowMessage(const QString& text, Icon icon) override;
     void ShowEngineError(const QString& text) override;
+    void ShowNotice(const QString& text) override;
 };
 
 // Logs in as a user does (types the account into the login dialog and presses its Login

@@ -37,13 +37,10 @@ QString BalanceLabelForAnswer(const QByteArray& body) {
         CutTaggedValue(text, QStringLiteral("<currency>"), QStringLiteral("</currency>")));
 }
 
-BalanceOutcome QueryBalance(IHttpClient& http, const WebEndpoint& accountService,
-                            const QString& user, const QString& password) {
-    const HttpGetResult result =
-        http.Get(BalanceUrl(accountService, user, password), kBalanceAnswerMaxBytes);
-    switch (result.outcome) {
+BalanceOutcome BalanceOutcomeOf(const HttpGetResult& answer) {
+    switch (answer.outcome) {
         case HttpGetResult::Outcome::Response:
-            return {{}, BalanceLabelForAnswer(result.body)};
+            return {{}, BalanceLabelForAnswer(answer.body)};
         case HttpGetResult::Outcome::Exception:
             return {{QStringLiteral("Received Exception from OpenURL()"),
                      QStringLiteral("Error in OpenURL")},

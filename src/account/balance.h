@@ -36,7 +36,5 @@ struct BalanceOutcome {
     std::optional<QString> balanceText;
 };
 
-// Asks the account service for the credit of `user` (one blocking GET, bounded by the client's
-// time-outs) and says what the window must show.
-BalanceOutcome QueryBalance(IHttpClient& http, const WebEndpoint& accountService,
-                            const QString& user, const QString& password);
+// What the window must show for the answer of the account service to a balance query.
+BalanceOutcome BalanceOutcomeOf(const HttpGetResult& answer);

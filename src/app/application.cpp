@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include "app/real_platform.h"
 #include "platform/browser/browser_view.h"
@@ -8,6 +9,22 @@
 #include "platform/ui/app_identity.h"
 #include "platform/ui/message_boxes.h"
 #include "ui/dialer_window.h"
+
+namespace {
+
+// Said once, at start: the user's calls and contacts will not outlive this run.
+void TellWhenFilesAreKeptInMemory(const RealPlatform& platform) {
+    if (!platform.Services().dataDirectory.IsSessionOnly()) {
+        return;
+    }
+    platform.Services().messages->ShowMessage(
+        QStringLiteral("The folder for your call logs could not be made: %1. Calls and contacts "
+                       "will be kept only until you close the dialer.")
+            .arg(QDir::toNativeSeparators(platform.DataFolder())),
+        IMessageBoxes::Icon::Warning);
+}
+
+}  // namespace
 
 int Application::Run(int argc, char** argv) {
     PrepareEmbeddedBrowser();
@@ -24,6 +41,7 @@ int Application::Run(int argc, char** argv) {
     }
 
     RealPlatform platform;
+    TellWhenFilesAreKeptInMemory(platform);
     DialerWindow dialog(platform.Services());
     dialog.run();
     return 0;

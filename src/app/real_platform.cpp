@@ -1,5 +1,7 @@
 #include "app/real_platform.h"
 
+#include <QTemporaryDir>
+
 #include "platform/browser/browser_view.h"
 #include "platform/clock.h"
 #include "platform/data_directory.h"
@@ -19,10 +21,16 @@ RealPlatform::RealPlatform()
       urls_(std::make_unique<DesktopUrlOpener>()),
       http_(std::make_unique<CurlHttpClient>()),
       clock_(std::make_unique<SystemClock>()),
-      browsers_(MakeBrowserFactory()) {
-    const QString dataDirectory = PerUserDataDirectory();
+      browsers_(MakeBrowserFactory()),
+      dataFolder_(PerUserDataFolder()) {
+    const DataDirectory dataDirectory = OpenDataDirectory(dataFolder_);
     EngineOptions engine;
-    engine.stateDirectory = dataDirectory + QStringLiteral("/engine");
+    if (dataDirectory.IsSessionOnly()) {
+        sessionEngineState_ = std::make_unique<QTemporaryDir>();
+        engine.stateDirectory = sessionEngineState_->path();
+    } else {
+        engine.stateDirectory = dataDirectory.FilePath(QStringLiteral("engine"));
+    }
     engine.soundsDirectory = SoundsDirectory();
     const ProviderConfig provider = DefaultProviderConfig();
     engine.transport = provider.sipTransport;

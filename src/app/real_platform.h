@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 
 #include "platform/platform_services.h"
@@ -12,6 +13,7 @@ class DesktopUrlOpener;
 class CurlHttpClient;
 class SystemClock;
 class IBrowserFactory;
+class QTemporaryDir;
 
 // The real platform services of a running dialer, owned for the life of the application.
 class RealPlatform {
@@ -20,6 +22,9 @@ class RealPlatform {
     ~RealPlatform();
 
     const PlatformServices& Services() const { return services_; }
+    // The folder the dialer's own files belong in; when it could not be made, they are kept in
+    // memory for the run (Services().dataDirectory.IsSessionOnly()).
+    const QString& DataFolder() const { return dataFolder_; }
 
   private:
     std::unique_ptr<QtMessageBoxes> messages_;
@@ -30,5 +35,8 @@ class RealPlatform {
     std::unique_ptr<CurlHttpClient> http_;
     std::unique_ptr<SystemClock> clock_;
     std::unique_ptr<IBrowserFactory> browsers_;
+    QString dataFolder_;
+    // The engine's state for this run only, when the data folder could not be made.
+    std::unique_ptr<QTemporaryDir> sessionEngineState_;
     PlatformServices services_;
 };

@@ -35,16 +35,16 @@ QString FormatCallRecord(const QString& number, const QDateTime& when) {
            local.date().toString(QStringLiteral("d/M/yyyy")) + QLatin1Char(' ') + kLineEnd;
 }
 
-bool AppendCallRecord(const QString& dataDir, CallLog log, const QString& number,
+bool AppendCallRecord(const DataDirectory& directory, CallLog log, const QString& number,
                       const QDateTime& now) {
-    return AppendToLineFile(CallLogPath(dataDir, log), FormatCallRecord(number, now));
+    return AppendToDataFile(directory, CallLogFileName(log), FormatCallRecord(number, now));
 }
 
-LineFileRead LoadCallLog(const QString& dataDir, CallLog log) {
-    return ReadLineFile(CallLogPath(dataDir, log));
+LineFileRead LoadCallLog(const DataDirectory& directory, CallLog log) {
+    return ReadDataFile(directory, CallLogFileName(log));
 }
 
-bool SaveCallLog(const QString& dataDir, CallLog log, const QStringList& entries) {
+bool SaveCallLog(const DataDirectory& directory, CallLog log, const QStringList& entries) {
     QStringList kept;
     for (const QString& entry : entries) {
         const QString trimmed = entry.trimmed();
@@ -52,5 +52,5 @@ bool SaveCallLog(const QString& dataDir, CallLog log, const QStringList& entries
             kept.append(trimmed);
         }
     }
-    return ReplaceLineFile(CallLogPath(dataDir, log), kept);
+    return ReplaceDataFile(directory, CallLogFileName(log), kept);
 }

@@ -6,7 +6,7 @@
 
 #include "data/text_line_file.h"
 
-// The three call logs kept in the per-user data directory, one call per line.
+// The three call logs kept in the data directory, one call per line.
 enum class CallLog { Dialled, Received, Missed };
 
 // "Dialled.bin", "Recieved.bin", "missed.bin": the names existing users' files carry.
@@ -23,13 +23,14 @@ QString CallRecordNumber(const QString& entry);
 
 // Appends the record of a call to the number (written as given, even empty). False when
 // the record could not be stored.
-[[nodiscard]] bool AppendCallRecord(const QString& dataDir, CallLog log, const QString& number,
-                                    const QDateTime& now);
+[[nodiscard]] bool AppendCallRecord(const DataDirectory& directory, CallLog log,
+                                    const QString& number, const QDateTime& now);
 
 // The log's entries in file order, untrimmed; a blank line is an empty entry. When the
 // result is not SafeToReplace(), the caller must not save that log back.
-LineFileRead LoadCallLog(const QString& dataDir, CallLog log);
+LineFileRead LoadCallLog(const DataDirectory& directory, CallLog log);
 
 // Replaces the log with the entries, each trimmed; blank entries are dropped. False when
 // the list could not be stored, in which case the file is unchanged.
-[[nodiscard]] bool SaveCallLog(const QString& dataDir, CallLog log, const QStringList& entries);
+[[nodiscard]] bool SaveCallLog(const DataDirectory& directory, CallLog log,
+                               const QStringList& entries);

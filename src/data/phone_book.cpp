@@ -27,16 +27,16 @@ bool PhoneBookRowLess(const QString& left, const QString& right) {
     return ListTextLess(left, right);
 }
 
-LineFileRead LoadPhoneBook(const QString& dataDir) {
-    return ReadLineFile(PhoneBookPath(dataDir));
+LineFileRead LoadPhoneBook(const DataDirectory& directory) {
+    return ReadDataFile(directory, kPhoneBookFileName);
 }
 
-bool SavePhoneBook(const QString& dataDir, const QStringList& rows) {
+bool SavePhoneBook(const DataDirectory& directory, const QStringList& rows) {
     QStringList lines;
     for (const QString& row : rows) {
         if (row != kNewItemRow) {
             lines.append(row.trimmed());
         }
     }
-    return ReplaceLineFile(PhoneBookPath(dataDir), lines);
+    return ReplaceDataFile(directory, kPhoneBookFileName, lines);
 }

@@ -29,8 +29,8 @@ bool PhoneBookRowLess(const QString& left, const QString& right);
 
 // The stored rows in file order, untrimmed. When the result is not SafeToReplace(), the
 // phone book must not be saved over.
-LineFileRead LoadPhoneBook(const QString& dataDir);
+LineFileRead LoadPhoneBook(const DataDirectory& directory);
 
 // Replaces the file with the rows in their order, each trimmed, leaving out the new-item row.
 // False when the rows could not be stored, in which case the file is unchanged.
-[[nodiscard]] bool SavePhoneBook(const QString& dataDir, const QStringList& rows);
+[[nodiscard]] bool SavePhoneBook(const DataDirectory& directory, const QStringList& rows);

@@ -27,6 +27,14 @@ bool IsLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
 
+QByteArray JoinLines(const QStringList& lines) {
+    QByteArray contents;
+    for (const QString& line : lines) {
+        contents += (line + kLineEnd).toUtf8();
+    }
+    return contents;
+}
+
 bool MakeParentDirectory(const QString& path) {
     return QDir().mkpath(QFileInfo(path).absolutePath());
 }
@@ -87,10 +95,7 @@ bool ReplaceLineFile(const QString& path, const QStringList& lines) {
     if (!MakeParentDirectory(path)) {
         return false;
     }
-    QByteArray contents;
-    for (const QString& line : lines) {
-        contents += (line + kLineEnd).toUtf8();
-    }
+    const QByteArray contents = JoinLines(lines);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
@@ -120,4 +125,34 @@ bool AppendToLineFile(const QString& path, const QString& text) {
         file.resize(sizeBefore);
     }
     return written;
+}
+
+LineFileRead ReadDataFile(const DataDirectory& directory, const QString& name) {
+    if (!directory.IsSessionOnly()) {
+        return ReadLineFile(directory.FilePath(name));
+    }
+    const std::optional<QByteArray> kept = directory.SessionFile(name);
+    if (!kept) {
+        return {LineFileState::Missing, {}};
+    }
+    return {LineFileState::Read, SplitTextLines(*kept)};
+}
+
+bool ReplaceDataFile(const DataDirectory& directory, const QString& name,
+                     const QStringList& lines) {
+    if (!directory.IsSessionOnly()) {
+        return ReplaceLineFile(directory.FilePath(name), lines);
+    }
+    directory.KeepSessionFile(name, JoinLines(lines));
+    return true;
+}
+
+bool AppendToDataFile(const DataDirectory& directory, const QString& name, const QString& text) {
+    if (!directory.IsSessionOnly()) {
+        return AppendToLineFile(directory.FilePath(name), text);
+    }
+    // What is kept in memory was written here, so it always ends with a line end.
+    directory.KeepSessionFile(name,
+                              directory.SessionFile(name).value_or(QByteArray()) + text.toUtf8());
+    return true;
 }

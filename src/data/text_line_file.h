@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/data_directory.h"
+
 // The dialer's own small text files (call logs, phone book): one entry per line, UTF-8,
 // written with "\n". Each operation opens, works and closes; no file stays open.
 
@@ -39,3 +41,11 @@ LineFileRead ReadLineFile(const QString& path);
 // Appends text to the file, creating the folder and the file when missing. A failed write is
 // undone, so the file never keeps half a record.
 [[nodiscard]] bool AppendToLineFile(const QString& path, const QString& text);
+
+// The same three for the file `name` of the data directory, whether its files are on disk or
+// kept in memory for the session.
+LineFileRead ReadDataFile(const DataDirectory& directory, const QString& name);
+[[nodiscard]] bool ReplaceDataFile(const DataDirectory& directory, const QString& name,
+                                   const QStringList& lines);
+[[nodiscard]] bool AppendToDataFile(const DataDirectory& directory, const QString& name,
+                                    const QString& text);

@@ -3,25 +3,21 @@
 #include "dialer/call_records.h"
 #include "dialer/dial_rules.h"
 #include "dialer/dialer.h"
-#include "platform/clock.h"
 #include "platform/sound/sound_player.h"
 #include "platform/ui/message_boxes.h"
-
-namespace {
-
-constexpr int kPreviewSlotMs = 100;
-
-}  // namespace
 
 CallControl::CallControl(DialerContext context) : context_(context) {}
 
 void CallControl::Pickup() {
     DialerState& state = context_.state;
-    if (state.callPhase == CallPhase::Connected) {
+    if (IncomingCallWaits(state.callPhase)) {
+        // The user takes the caller instead of the number still being dialled.
+        CancelDialling();
+        AnswerIncoming();
         return;
     }
-    if (IncomingCallWaits(state.callPhase)) {
-        AnswerIncoming();
+    // One call at a time: a call is connected, or the user's own is being dialled or set up.
+    if (state.callPhase != CallPhase::Idle || dialling_) {
         return;
     }
     IMessageBoxes& boxes = *context_.services.messages;
@@ -34,14 +30,7 @@ void CallControl::Pickup() {
         boxes.ShowMessage(QStringLiteral("Enter number to call"), IMessageBoxes::Icon::None);
         return;
     }
-    PlayDialPreview(text);
-    if (text.size() > kDialStringMaxChars) {
-        boxes.ShowMessage(QStringLiteral("Sip url too long."), IMessageBoxes::Icon::None);
-        return;
-    }
-    PlaceCall(text);
-    state.lastDialled = text;
-    state.durationSeconds = 0;
+    StartDialling(text);
 }
 
 void CallControl::AnswerIncoming() {
@@ -52,29 +41,62 @@ void CallControl::AnswerIncoming() {
     }
 }
 
-void CallControl::PlayDialPreview(const QString& text) {
-    for (const int digit : DialPreviewSlots(text)) {
-        if (digit >= 0 && digit <= 9) {
-            context_.services.sounds->Play(QStringLiteral("Dtmf-%1.wav").arg(digit));
-        }
-        context_.services.clock->Sleep(kPreviewSlotMs);
+void CallControl::StartDialling(const QString& number) {
+    context_.state.callPhase = CallPhase::Dialling;
+    dialling_ = DialPreview{number, DialPreviewSlots(number)};
+    context_.dialer.startDialPreview();
+    PlayNextPreviewSlot();
+}
+
+void CallControl::PlayNextPreviewSlot() {
+    if (!dialling_) {
+        return;
+    }
+    if (dialling_->played == dialling_->tones.size()) {
+        FinishDialling();
+        return;
+    }
+    const int digit = dialling_->tones[dialling_->played++];
+    if (digit >= 0 && digit <= 9) {
+        context_.services.sounds->Play(QStringLiteral("Dtmf-%1.wav").arg(digit));
     }
 }
 
-int CallControl::PlaceCall(const QString& dialString) {
-    const QString boxText = context_.view.Number();
+void CallControl::CancelDialling() {
+    if (!dialling_) {
+        return;
+    }
+    context_.dialer.stopDialPreview();
+    dialling_.reset();
+    context_.state.callPhase = PhaseAfterDialling(context_.state.callPhase, false);
+}
+
+void CallControl::FinishDialling() {
+    context_.dialer.stopDialPreview();
+    const QString number = dialling_->number;
+    dialling_.reset();
+    DialerState& state = context_.state;
+    if (number.size() > kDialStringMaxChars) {
+        state.callPhase = PhaseAfterDialling(state.callPhase, false);
+        context_.services.messages->ShowMessage(QStringLiteral("Sip url too long."),
+                                                IMessageBoxes::Icon::None);
+        return;
+    }
+    // The phase stays Dialling while a failure is shown: Pickup places nothing meanwhile.
+    const bool placed = PlaceCall(number);
+    state.callPhase = PhaseAfterDialling(state.callPhase, placed);
+    state.lastDialled = number;
+    state.durationSeconds = 0;
+}
+
+bool CallControl::PlaceCall(const QString& dialString) {
     // The invitation leaves before the record is written: the far end does not wait on a file.
     const std::optional<QString> failure = InviteCallee(dialString);
-    if (!boxText.isEmpty()) {
-        RecordCall(context_, CallLog::Dialled, boxText);
+    RecordCall(context_, CallLog::Dialled, dialString);
+    if (failure && !failure->isEmpty()) {
+        context_.services.messages->ShowMessage(*failure, IMessageBoxes::Icon::None);
     }
-    if (failure) {
-        if (!failure->isEmpty()) {
-            context_.services.messages->ShowMessage(*failure, IMessageBoxes::Icon::None);
-        }
-        return -1;
-    }
-    return 0;
+    return !failure;
 }
 
 std::optional<QString> CallControl::InviteCallee(const QString& dialString) {
@@ -111,6 +133,7 @@ void CallControl::Redial() {
 void CallControl::HangUp() {
     DialerState& state = context_.state;
     context_.services.sounds->Play(QStringLiteral("Dtmf-1.wav"));
+    CancelDialling();
     if (ConnectedOrCallingOut(state.callPhase) && state.currentSession) {
         state.lastResult = state.currentSession->Terminate(rtc::TerminateReason::Normal);
     }

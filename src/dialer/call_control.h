@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -12,21 +13,36 @@ class CallControl {
   public:
     explicit CallControl(DialerContext context);
 
-    // Does nothing while connected, answers a waiting call, or places a call to the number box.
+    // Answers a waiting call, or dials the number box: its tones play, one at every beat of the
+    // dialler's preview timer, and the call is placed when they end. Does nothing while a call is
+    // up or the user's own is being dialled or set up.
     void Pickup();
     void Redial();
-    // Ends a ringing or connected call, or refuses the waiting one with busy.
+    // Ends a ringing or connected call, or refuses the waiting one with busy; a number still
+    // being dialled is not called.
     void HangUp();
 
-    // Plays the digit tones of `text`, one slot every 100 ms.
-    void PlayDialPreview(const QString& text);
-    // Creates the session and invites the callee, then writes the dialled record. 0 or -1.
-    int PlaceCall(const QString& dialString);
+    // One beat of the preview timer: the next digit's tone, or the call once all have played.
+    void PlayNextPreviewSlot();
+    // Stops the tones of the number being dialled: no call is placed and nothing is recorded.
+    void CancelDialling();
 
   private:
+    // The number being dialled and the tones of its preview, as far as they have played.
+    struct DialPreview {
+        QString number;
+        QList<int> tones;  // a digit a slot; one out of 0..9 plays nothing
+        qsizetype played = 0;
+    };
+
     void AnswerIncoming();
+    void StartDialling(const QString& number);
+    void FinishDialling();
+    // Invites the callee, then writes the dialled record; false (after saying why) on failure.
+    bool PlaceCall(const QString& dialString);
     // Nothing when the callee is invited; otherwise the message to show, if any.
     std::optional<QString> InviteCallee(const QString& dialString);
 
     DialerContext context_;
+    std::optional<DialPreview> dialling_;
 };

@@ -23,8 +23,15 @@ CallPhase NextCallPhase(CallPhase current, rtc::SessionState reported) {
         case rtc::SessionState::Connected:
             return CallPhase::Connected;
         case rtc::SessionState::Disconnected:
-            return CallPhase::Idle;
+            return current == CallPhase::Dialling ? current : CallPhase::Idle;
         default:
             return current;
     }
+}
+
+CallPhase PhaseAfterDialling(CallPhase current, bool placed) {
+    if (current != CallPhase::Dialling && current != CallPhase::Idle) {
+        return current;
+    }
+    return placed ? CallPhase::CallingOut : CallPhase::Idle;
 }

@@ -6,6 +6,8 @@
 // session states the engine reports move it.
 enum class CallPhase {
     Idle,
+    // The user dialled: the number's tones play, and the call is placed when they end.
+    Dialling,
     // An outgoing call is being set up or rings at the far end.
     CallingOut,
     // An announced incoming call waits to be answered or refused.
@@ -26,5 +28,11 @@ bool ConnectedOrCallingOut(CallPhase phase);
 bool IncomingCallWaits(CallPhase phase);
 
 // The phase after the engine reports `reported` for the session the dialer follows (or adopts).
-// A disconnection always ends the phase: whether it belongs to another call is decided before.
+// A disconnection ends the phase, whether it belongs to another call is decided before, except
+// while dialling: the call being dialled has no session yet, so the ending is an earlier call's.
 CallPhase NextCallPhase(CallPhase current, rtc::SessionState reported);
+
+// The phase once the dialled number's tones have played and the call was placed, or could not
+// be: the call is being set up from then on, before the engine first reports it, so that Pickup
+// places no second call meanwhile. A caller announced during the tones keeps the phase theirs.
+CallPhase PhaseAfterDialling(CallPhase current, bool placed);

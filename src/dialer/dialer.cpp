@@ -1,10 +1,12 @@
 #include "dialer/dialer.h"
 
 #include <QTimer>
+#include <chrono>
 
 #include "account/web_page_commands.h"
 #include "dialer/balance_display.h"
 #include "dialer/call_control.h"
+#include "dialer/device_notices.h"
 #include "dialer/dial_rules.h"
 #include "dialer/engine_event_sink.h"
 #include "dialer/engine_startup.h"
@@ -18,6 +20,8 @@ namespace {
 
 constexpr int kFlashPeriodMs = 500;
 constexpr int kDurationPeriodMs = 1000;
+// One tone of the dialled number, then this pause before the next, and after the last one.
+constexpr std::chrono::milliseconds kDialPreviewBeat{100};
 
 QTimer* MakeTimer(const QString& name, QObject* owner) {
     auto* timer = new QTimer(owner);
@@ -36,10 +40,16 @@ Dialer::Dialer(const PlatformServices& services, DialerView& view, QObject* pare
       registration_(std::make_unique<Registration>(context_)),
       sessions_(std::make_unique<SessionStates>(context_)),
       keypad_(std::make_unique<Keypad>(context_)),
+      balance_(std::make_unique<BalanceDisplay>(context_)),
       flashTimer_(MakeTimer(QStringLiteral("flashTimer"), this)),
-      durationTimer_(MakeTimer(QStringLiteral("durationTimer"), this)) {
+      durationTimer_(MakeTimer(QStringLiteral("durationTimer"), this)),
+      dialPreviewTimer_(MakeTimer(QStringLiteral("dialPreviewTimer"), this)) {
     connect(flashTimer_, &QTimer::timeout, this, &Dialer::tickFlash);
     connect(durationTimer_, &QTimer::timeout, this, &Dialer::tickDuration);
+    // The tones are a rhythm the user hears: a coarse timer would let it stumble.
+    dialPreviewTimer_->setTimerType(Qt::PreciseTimer);
+    dialPreviewTimer_->setInterval(kDialPreviewBeat);
+    connect(dialPreviewTimer_, &QTimer::timeout, this, &Dialer::tickDialPreview);
 }
 
 Dialer::~Dialer() {
@@ -101,7 +111,7 @@ void Dialer::logOff() {
 
 void Dialer::logOffAndShowLogin() {
     registration_->LogOffIfRegistered();
-    view_.BlankBalance();
+    balance_->Blank();
     view_.ShowLoginFace();
 }
 
@@ -117,12 +127,16 @@ void Dialer::hangUp() {
     calls_->HangUp();
 }
 
+void Dialer::cancelDialling() {
+    calls_->CancelDialling();
+}
+
 void Dialer::pressKey(QChar key) {
     keypad_->PressButton(key);
 }
 
-bool Dialer::pressKeyboardKey(int qtKey, Qt::KeyboardModifiers modifiers, bool onWindowItself) {
-    return keypad_->PressKeyboardKey(qtKey, modifiers, onWindowItself);
+bool Dialer::pressKeyboardKey(KeyboardKey key, bool onWindowItself) {
+    return keypad_->PressKeyboardKey(key, onWindowItself);
 }
 
 void Dialer::back() {
@@ -149,7 +163,7 @@ void Dialer::openPage(WebPage page) {
 }
 
 void Dialer::refreshBalance() {
-    RefreshBalance(context_);
+    balance_->Refresh();
 }
 
 void Dialer::startFlashing() {
@@ -158,6 +172,7 @@ void Dialer::startFlashing() {
 
 void Dialer::stopFlashing() {
     flashTimer_->stop();
+    view_.StopFlash();
 }
 
 void Dialer::tickFlash() {
@@ -176,6 +191,18 @@ void Dialer::stopCountingDuration() {
 void Dialer::tickDuration() {
     view_.ShowDuration(DurationText(state_.durationSeconds));
     ++state_.durationSeconds;
+}
+
+void Dialer::startDialPreview() {
+    dialPreviewTimer_->start();
+}
+
+void Dialer::stopDialPreview() {
+    dialPreviewTimer_->stop();
+}
+
+void Dialer::tickDialPreview() {
+    calls_->PlayNextPreviewSlot();
 }
 
 bool Dialer::event(QEvent* event) {
@@ -199,5 +226,6 @@ void Dialer::HandleEngineEvent(QEvent* event) {
     handlers.intensity = [this](rtc::IntensityEvent& intensity) {
         HandleIntensityEvent(context_, intensity);
     };
+    handlers.deviceLost = [this](rtc::DeviceLostEvent& lost) { HandleDeviceLost(context_, lost); };
     HandleRtcEvent(message->eventType(), message->eventObject(), handlers);
 }

@@ -2,7 +2,6 @@
 
 #include <QChar>
 #include <QObject>
-#include <Qt>
 #include <memory>
 #include <optional>
 
@@ -11,6 +10,7 @@
 #include "dialer/dialer_context.h"
 #include "dialer/dialer_state.h"
 #include "dialer/dialer_view.h"
+#include "dialer/keypad_keys.h"
 #include "platform/platform_services.h"
 
 class QTimer;
@@ -18,11 +18,12 @@ class CallControl;
 class Registration;
 class SessionStates;
 class Keypad;
+class BalanceDisplay;
 
 // The softphone's behaviour: it owns the engine, the registration and the call, the units that
-// hold the rules, and the flash and duration timers. The engine's events are posted to it and
-// handled one at a time, in the order they were posted. It shows what happens through its view;
-// the window forwards what the user does to its slots.
+// hold the rules, and the flash, duration and tone preview timers. The engine's events are posted
+// to it and handled one at a time, in the order they were posted. It shows what happens through its
+// view; the window forwards what the user does to its slots.
 class Dialer : public QObject {
     Q_OBJECT
   public:
@@ -47,10 +48,13 @@ class Dialer : public QObject {
     // The log the call history is to open on now; what it shows counts as seen.
     CallLog takeOpeningHistoryTab();
 
-    // Used by the units: the window's flashing while a call waits, and the call's duration.
+    // Used by the units: the window's flashing while a call waits, the call's duration, and the
+    // beat of the tones of a number being dialled.
     void startFlashing();
     void startCountingDuration();
     void stopCountingDuration();
+    void startDialPreview();
+    void stopDialPreview();
 
   public slots:
     // Registers with the credentials handed over (logging off first when registered).
@@ -60,17 +64,22 @@ class Dialer : public QObject {
     // The LOGOFF button: logs off when registered, blanks the balance and shows the LOGIN face
     // at once, before the registrar answers.
     void logOffAndShowLogin();
-    // Answers the waiting call, or calls the number; nothing while connected.
+    // Answers the waiting call, or dials the number; nothing while a call is connected or the
+    // user's own is being dialled or set up.
     void pickup();
     // Calls the number last dialled again.
     void redial();
-    // Ends a ringing or connected call, or refuses the waiting one with busy.
+    // Ends a ringing or connected call, or refuses the waiting one with busy; a number still
+    // being dialled is not called.
     void hangUp();
+    // The window closes: a number still being dialled is not called.
+    void cancelDialling();
     // A keypad button: "0".."9", "*" or "#".
     void pressKey(QChar key);
-    // A key pressed anywhere in the window, before the focused control sees it; true when it
-    // was Enter, which places or answers a call (or logs in) and goes no further.
-    bool pressKeyboardKey(int qtKey, Qt::KeyboardModifiers modifiers, bool onWindowItself);
+    // A key pressed anywhere in the window, before the focused control sees it, by its place on
+    // the keyboard; true when it was Enter, which places or answers a call (or logs in) and goes
+    // no further.
+    bool pressKeyboardKey(KeyboardKey key, bool onWindowItself);
     // Back and Clear on the field the keypad types into.
     void back();
     void clearField();
@@ -82,12 +91,14 @@ class Dialer : public QObject {
     void runAudioWizard();
     // Opens one of the provider's pages in the user's browser, with the credentials.
     void openPage(WebPage page);
-    // Asks the account service for the balance and shows it.
+    // Asks the account service for the balance, which shows when the answer arrives.
     void refreshBalance();
+    // Stops the window's flashing, its title drawn plain again.
     void stopFlashing();
-    // One tick of the flash timer and of the duration timer.
+    // One tick of the flash timer, of the duration timer and of the tone preview's timer.
     void tickFlash();
     void tickDuration();
+    void tickDialPreview();
 
   protected:
     bool event(QEvent* event) override;
@@ -103,6 +114,8 @@ class Dialer : public QObject {
     std::unique_ptr<Registration> registration_;
     std::unique_ptr<SessionStates> sessions_;
     std::unique_ptr<Keypad> keypad_;
-    QTimer* flashTimer_;     // a child of the dialer
-    QTimer* durationTimer_;  // a child of the dialer
+    std::unique_ptr<BalanceDisplay> balance_;
+    QTimer* flashTimer_;        // a child of the dialer
+    QTimer* durationTimer_;     // a child of the dialer
+    QTimer* dialPreviewTimer_;  // a child of the dialer
 };

@@ -54,8 +54,12 @@ class DialerView {
     virtual void SetLevelRange(rtc::AudioDevice device, int minimum, int maximum) = 0;
     virtual void ShowLevel(rtc::AudioDevice device, int level) = 0;
 
-    // The window asks for the user's attention; comes back from the task bar; goes there.
+    // The window asks for the user's attention, once per tick of its flashing: its title turns
+    // over (drawn inverted, then plain again on the next tick); and is drawn plain when the
+    // flashing stops.
     virtual void Flash() = 0;
+    virtual void StopFlash() = 0;
+    // The window comes back from the task bar; goes there.
     virtual void RestoreWindow() = 0;
     virtual void Minimise() = 0;
 };

@@ -23,6 +23,9 @@ void HandleRtcEvent(rtc::EventType type, const rtc::EventPtr& event,
         case rtc::EventType::Intensity:
             Pass(event, handlers.intensity);
             break;
+        case rtc::EventType::Client:
+            Pass(event, handlers.deviceLost);
+            break;
         default:
             break;
     }

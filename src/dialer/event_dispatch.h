@@ -9,9 +9,11 @@ struct RtcEventHandlers {
     std::function<void(rtc::RegistrationEvent&)> registration;
     std::function<void(rtc::SessionEvent&)> session;
     std::function<void(rtc::IntensityEvent&)> intensity;
+    std::function<void(rtc::DeviceLostEvent&)> deviceLost;
 };
 
-// Passes a registration, session or intensity event to its handler when the event object has the
-// matching interface; anything else is dropped. The event object is let go of by its owner.
+// Passes a registration, session, intensity or device-lost (client) event to its handler when the
+// event object has the matching interface; anything else is dropped. The event object is let go of
+// by its owner.
 void HandleRtcEvent(rtc::EventType type, const rtc::EventPtr& event,
                     const RtcEventHandlers& handlers);

@@ -57,13 +57,13 @@ void Keypad::ApplyKey(QChar keyText) {
     view.SetFieldText(field, text + keyText);
 }
 
-bool Keypad::PressKeyboardKey(int qtKey, Qt::KeyboardModifiers modifiers, bool onWindowItself) {
-    if (const KeypadKey* key = KeypadKeyForKeyboard(qtKey, modifiers)) {
+bool Keypad::PressKeyboardKey(KeyboardKey key, bool onWindowItself) {
+    if (const KeypadKey* keypadKey = KeypadKeyForKeyboard(key)) {
         context_.view.FocusNumber();
-        SendAndPlay(*key);
+        SendAndPlay(*keypadKey);
         return false;
     }
-    if (qtKey != Qt::Key_Return && qtKey != Qt::Key_Enter) {
+    if (!IsEnterKey(key.position)) {
         return false;
     }
     // One press of Enter is one action: placing or answering a call, or, on the window itself

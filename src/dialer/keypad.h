@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QChar>
-#include <Qt>
 
 #include "dialer/dialer_context.h"
-
-struct KeypadKey;
+#include "dialer/keypad_keys.h"
 
 // The keypad, the keyboard's digits and Enter, Back and Clear: typing into the field that last
 // had the focus before a call, sending DTMF during one, with a tone for every key.
@@ -19,7 +17,7 @@ class Keypad {
     void ApplyKey(QChar keyText);
     // A key press anywhere in the window, before the focused control sees it; true when the press
     // was Enter, which places or answers a call and goes no further.
-    bool PressKeyboardKey(int qtKey, Qt::KeyboardModifiers modifiers, bool onWindowItself);
+    bool PressKeyboardKey(KeyboardKey key, bool onWindowItself);
     void Back();
     void ClearField();
 

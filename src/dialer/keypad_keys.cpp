@@ -22,6 +22,17 @@ const std::array<KeypadKey, 12>& Keys() {
     return keys;
 }
 
+// The digit keys lie in runs of ten positions, 0 to 9.
+bool InTenFrom(KeyPosition position, KeyPosition zero) {
+    const int digit = static_cast<int>(position) - static_cast<int>(zero);
+    return digit >= 0 && digit <= 9;
+}
+
+const KeypadKey* DigitKeyAt(KeyPosition position, KeyPosition zero) {
+    const int digit = static_cast<int>(position) - static_cast<int>(zero);
+    return KeypadKeyForText(QLatin1Char(static_cast<char>('0' + digit)));
+}
+
 }  // namespace
 
 const KeypadKey* KeypadKeyForText(QChar text) {
@@ -33,23 +44,31 @@ const KeypadKey* KeypadKeyForText(QChar text) {
     return nullptr;
 }
 
-const KeypadKey* KeypadKeyForKeyboard(int qtKey, Qt::KeyboardModifiers modifiers) {
-    const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
-    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) {
-        return KeypadKeyForText(QLatin1Char(static_cast<char>('0' + (qtKey - Qt::Key_0))));
+const KeypadKey* KeypadKeyForKeyboard(KeyboardKey key) {
+    const KeyPosition position = key.position;
+    if (InTenFrom(position, KeyPosition::MainRow0)) {
+        return DigitKeyAt(position, KeyPosition::MainRow0);
     }
-    switch (qtKey) {
-        case Qt::Key_NumberSign:  // Shift+3 on the main row
-            return KeypadKeyForText(QLatin1Char('3'));
-        case Qt::Key_Asterisk:  // the keypad's multiply, or Shift+8 on the main row
-            return KeypadKeyForText(keypad ? QLatin1Char('*') : QLatin1Char('8'));
-        case Qt::Key_Print:
+    if (InTenFrom(position, KeyPosition::Keypad0)) {
+        if (key.keypadTypesDigits) {
+            return DigitKeyAt(position, KeyPosition::Keypad0);
+        }
+        // Moving the caret, the keypad's 1 is an End key.
+        return position == KeyPosition::Keypad1 ? KeypadKeyForText(QLatin1Char('#')) : nullptr;
+    }
+    switch (position) {
+        case KeyPosition::KeypadMultiply:
+        case KeyPosition::Print:
             return KeypadKeyForText(QLatin1Char('*'));
-        case Qt::Key_End:
-            return keypad ? nullptr : KeypadKeyForText(QLatin1Char('#'));
+        case KeyPosition::End:
+            return KeypadKeyForText(QLatin1Char('#'));
         default:
             return nullptr;
     }
+}
+
+bool IsEnterKey(KeyPosition position) {
+    return position == KeyPosition::Return || position == KeyPosition::KeypadEnter;
 }
 
 QString LimitMessageOfField(FocusedField field) {

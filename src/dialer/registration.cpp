@@ -146,6 +146,14 @@ void Registration::HandleRegistrationStateChange(rtc::RegistrationEvent& event) 
             view.ShowStatus(QStringLiteral("Logging off..."));
             view.ShowLoggedOut();
             break;
+        case rtc::RegistrationState::Error:
+            // The registrar did not answer, or failed: the credentials may well be right, so
+            // the user is not sent to correct them.
+            view.EnableRedial(false);
+            view.ShowStatus(QStringLiteral("Server not available..."));
+            state.isRegistered = false;
+            view.ShowLoggedOut();
+            break;
         default:
             view.EnableRedial(false);
             view.ShowStatus(FailedRegistrationStatus(statusCode));

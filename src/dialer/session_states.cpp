@@ -99,15 +99,17 @@ bool SessionStates::AdoptSession(rtc::SessionEvent& event) {
 std::shared_ptr<rtc::Session> SessionStates::SessionOfAnotherCallDuringThisOne(
     rtc::SessionEvent& event) const {
     const DialerState& state = context_.state;
-    // A call rings in, is being answered, is being set up or is up.
-    if (state.callPhase == CallPhase::Idle || !state.currentSession) {
+    // A call rings in, is being answered, is being dialled, set up or is up.
+    if (state.callPhase == CallPhase::Idle) {
         return nullptr;
     }
     std::shared_ptr<rtc::Session> session;
-    if (rtc::Failed(event.get_Session(&session)) || session == state.currentSession) {
+    if (rtc::Failed(event.get_Session(&session)) || !session) {
         return nullptr;
     }
-    return session;
+    // While the number's tones play no session is the call yet: the one kept is the last call's.
+    const bool followed = state.callPhase != CallPhase::Dialling && session == state.currentSession;
+    return followed ? nullptr : session;
 }
 
 void SessionStates::RefuseAsBusy(const std::shared_ptr<rtc::Session>& session) {

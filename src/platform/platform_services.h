@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "platform/data_directory.h"
 #include "platform/provider_config.h"
 #include "platform/rtc/rtc_client.h"
 
@@ -26,6 +27,6 @@ struct PlatformServices {
     IHttpClient* http = nullptr;
     IClock* clock = nullptr;
     IBrowserFactory* browsers = nullptr;  // null: no embedded browser
-    QString dataDirectory;
+    DataDirectory dataDirectory = DataDirectory::SessionOnly();
     ProviderConfig provider;
 };

@@ -51,7 +51,7 @@ class CallHistoryDialog : public SkinnedDialog {
     void LoadList(CallLog log);
     void SaveList(CallLog log);
 
-    QString dataDirectory_;
+    DataDirectory dataDirectory_;
     IMessageBoxes& messages_;
     std::map<CallLog, QListWidget*> lists_;
     std::map<CallLog, SkinLabel*> tabs_;

@@ -17,6 +17,7 @@
 #include "ui/control_factory.h"
 #include "ui/control_ids.h"
 #include "ui/dialer_controls.h"
+#include "ui/keyboard_position.h"
 #include "ui/login_dialog.h"
 #include "ui/main_layout.h"
 #include "ui/skin/skin_button.h"
@@ -25,6 +26,7 @@
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/skin_slider.h"
 #include "ui/skin/skinned_window.h"
+#include "ui/skin/title_flash.h"
 #include "ui/skin/window_exposure.h"
 
 namespace {
@@ -44,6 +46,7 @@ DialerWindow::DialerWindow(const PlatformServices& services, QWidget* parent)
     setFixedSize(kDialerWindowWidth, kDialerWindowHeight);
     CreateControls();
     skin_ = new SkinnedWindow(*this, LoadSkinPicture(SkinPicture::Handset));
+    titleFlash_ = new TitleFlash(*this, kTitleArea, kTitleAreaCornerRadius);
     ConnectWindowCommands();
     ConnectCommands();
     ConnectWebCommands();
@@ -227,6 +230,7 @@ int DialerWindow::RunLoginDialog() {
 }
 
 void DialerWindow::closeWindow() {
+    dialer_->cancelDialling();
     dialer_->logOff();
     done(QDialog::Accepted);
 }
@@ -266,11 +270,12 @@ bool DialerWindow::eventFilter(QObject* watched, QEvent* event) {
         QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
         return false;
     }
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    const auto* press = static_cast<QKeyEvent*>(event);
+    const KeyboardKey key = KeyboardKeyOf(*press);
+    if (press->isAutoRepeat() && IsEnterKey(key.position)) {
         return true;
     }
-    return dialer_->pressKeyboardKey(key->key(), key->modifiers(), target == this);
+    return dialer_->pressKeyboardKey(key, target == this);
 }
 
 void DialerWindow::focusInEvent(QFocusEvent* event) {

@@ -11,6 +11,7 @@
 
 class QMenu;
 class SkinnedWindow;
+class TitleFlash;
 
 // The dialer window: the handset's controls, its menus and dialogs. It shows what the dialer asks
 // for and forwards what the user does to the dialer, which it owns; it runs the start-up in its
@@ -67,6 +68,7 @@ class DialerWindow : public QDialog, public DialerView {
     void SetLevelRange(rtc::AudioDevice device, int minimum, int maximum) override;
     void ShowLevel(rtc::AudioDevice device, int level) override;
     void Flash() override;
+    void StopFlash() override;
     void RestoreWindow() override;
     void Minimise() override;
 
@@ -80,7 +82,8 @@ class DialerWindow : public QDialog, public DialerView {
     void showWindowMenu(const QPoint& globalPosition);
     void showAboutBox();
 
-    // The close button: log off when registered, then accept the window.
+    // The close button: give up a number still being dialled, log off when registered, then
+    // accept the window.
     void closeWindow();
     // The LOGIN button: the login dialog, then registration.
     void logIn();
@@ -142,6 +145,7 @@ class DialerWindow : public QDialog, public DialerView {
     std::map<int, QWidget*> controls_;
     std::unique_ptr<Dialer> dialer_;
     QMenu* windowMenu_ = nullptr;
-    SkinnedWindow* skin_ = nullptr;  // a child of the window
+    SkinnedWindow* skin_ = nullptr;     // a child of the window
+    TitleFlash* titleFlash_ = nullptr;  // a child of the window, over every control
     QFont numberFont_;
 };

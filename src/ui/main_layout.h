@@ -35,6 +35,11 @@ struct ControlSpec {
 constexpr int kDialerWindowWidth = 288;
 constexpr int kDialerWindowHeight = 547;
 
+// The handset's title area: the top of its screen above the divider, with the signal bars, the
+// wordmark and the window keys. Its top corners follow the screen's rounding.
+constexpr QRect kTitleArea(18, 16, 252, 47);
+constexpr int kTitleAreaCornerRadius = 14;
+
 const std::vector<ControlSpec>& DialerWindowControls();
 
 struct ToolTipSpec {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "platform/data_directory.h"
 #include "ui/skinned_dialog.h"
 
 class QListWidget;
@@ -42,7 +43,7 @@ class PhoneBookDialog : public SkinnedDialog {
     void SelectNewItemQuietly();
     void SaveRows();
 
-    QString dataDirectory_;
+    DataDirectory dataDirectory_;
     IMessageBoxes& messages_;
     // A phone book that could not be read is never saved over: its list is incomplete.
     bool unreadable_ = false;

@@ -1,11 +1,10 @@
 // The main window's side of the dialer's view: which controls show what the dialer asks for.
-#include <QApplication>
-
 #include "ui/control_ids.h"
 #include "ui/dialer_controls.h"
 #include "ui/dialer_window.h"
 #include "ui/skin/level_bar.h"
 #include "ui/skin/skin_edit.h"
+#include "ui/skin/title_flash.h"
 
 void DialerWindow::RevealStatus() {
     SetEnabled(ctl::kStatusLabel, true);
@@ -126,7 +125,11 @@ void DialerWindow::ShowLevel(rtc::AudioDevice device, int level) {
 }
 
 void DialerWindow::Flash() {
-    QApplication::alert(this);
+    titleFlash_->TurnOver();
+}
+
+void DialerWindow::StopFlash() {
+    titleFlash_->ShowPlain();
 }
 
 void DialerWindow::RestoreWindow() {

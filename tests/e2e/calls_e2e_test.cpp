@@ -18,7 +18,8 @@ class CallsEndToEnd : public RealEngineWindowTest {
 
     QStringList Numbers(CallLog log) {
         QStringList numbers;
-        for (const QString& entry : LoadCallLog(platform.dataDirectory.path(), log).lines) {
+        for (const QString& entry :
+             LoadCallLog(DataDirectory(platform.dataDirectory.path()), log).lines) {
             numbers.append(CallRecordNumber(entry));
         }
         return numbers;
@@ -68,7 +69,33 @@ TEST_F(CallsEndToEnd, PickupDialsTheNumberTheProviderAnswersAndHangsUp) {
     EXPECT_EQ(window->dialer().phase(), CallPhase::Idle);
     EXPECT_TRUE(Text(ctl::kDurationLabel).isEmpty());
     // Once after registering, once after the call.
+    EXPECT_TRUE(WaitFor([&] { return accountService.ReceivedRequests().size() >= 2; }));
     EXPECT_EQ(accountService.ReceivedRequests().size(), 2);
+}
+
+TEST_F(CallsEndToEnd, PickupAgainWhileTheCallIsSetUpSendsNoSecondInviteAndHangupEndsTheCall) {
+    SippProcess provider(Scenario("provider_rings.xml"));
+    ASSERT_TRUE(provider.Start()) << provider.Diagnostics();
+    RegisterAt(provider);
+
+    window->SetText(ctl::kNumberEdit, "5551234");
+    Click(ctl::kPickupButton);
+    Click(ctl::kPickupButton);  // while the number's tones play
+    ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == "Inprogress..."; }))
+        << Text(ctl::kCallStatusLabel).toStdString() << provider.Diagnostics();
+    Click(ctl::kPickupButton);  // while it rings
+    EXPECT_EQ(window->dialer().phase(), CallPhase::CallingOut);
+
+    Click(ctl::kHangupLoggedInButton);
+    ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == "Call Disconnected..."; }))
+        << Text(ctl::kCallStatusLabel).toStdString() << provider.Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return provider.Messages().contains("CANCEL sip:5551234@"); }))
+        << provider.Diagnostics();
+    const QRegularExpression invite(QStringLiteral("^INVITE sip:"),
+                                    QRegularExpression::MultilineOption);
+    EXPECT_EQ(provider.Messages().count(invite), 1) << provider.Diagnostics();
+    EXPECT_EQ(window->dialer().phase(), CallPhase::Idle);
+    EXPECT_EQ(Numbers(CallLog::Dialled), QStringList{"5551234"});
 }
 
 struct IncomingCase {

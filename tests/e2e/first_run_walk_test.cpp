@@ -88,7 +88,7 @@ class FirstRunWalk : public ::testing::Test {
     }
     QStringList Numbers(CallLog log) {
         QStringList numbers;
-        for (const QString& entry : LoadCallLog(real.DataDirectory(), log).lines) {
+        for (const QString& entry : LoadCallLog(DataDirectory(real.DataFolder()), log).lines) {
             numbers.append(CallRecordNumber(entry));
         }
         return numbers;
@@ -127,7 +127,8 @@ TEST_F(FirstRunWalk, LogInCallSendDigitsAnswerReviewTheHistoryLogOffAndClose) {
     ASSERT_EQ(driver.Handled("LoginDialog"), 1);
     ASSERT_TRUE(WaitForText(ctl::kStatusLabel, "Ready to call..."))
         << Text(ctl::kStatusLabel).toStdString();
-    EXPECT_EQ(Text(ctl::kBalanceLabel), "Balance:25.00 USD");
+    EXPECT_TRUE(WaitForText(ctl::kBalanceLabel, "Balance:25.00 USD"))
+        << Text(ctl::kBalanceLabel).toStdString();
 
     for (const int key : {ctl::kKeyFive, ctl::kKeyFive, ctl::kKeyFive, ctl::kKeyOne, ctl::kKeyTwo,
                           ctl::kKeyThree, ctl::kKeyFour}) {
@@ -147,7 +148,8 @@ TEST_F(FirstRunWalk, LogInCallSendDigitsAnswerReviewTheHistoryLogOffAndClose) {
     window->SetText(ctl::kBalanceLabel, "before the refresh");
     ClickControl(*window, ctl::kHangupLoggedInButton);
     ASSERT_TRUE(WaitForText(ctl::kCallStatusLabel, "Call Disconnected..."));
-    EXPECT_EQ(Text(ctl::kBalanceLabel), "Balance:25.00 USD");
+    EXPECT_TRUE(WaitForText(ctl::kBalanceLabel, "Balance:25.00 USD"))
+        << Text(ctl::kBalanceLabel).toStdString();
     EXPECT_EQ(Numbers(CallLog::Dialled), QStringList{"5551234"});
 
     demo.CallTheDialer();

@@ -1,4 +1,5 @@
 #include <QRegularExpression>
+#include <memory>
 
 #include "support/real_engine_window.h"
 #include "support/sipp_process.h"
@@ -19,7 +20,8 @@ TEST_F(RegistrationEndToEnd, RegistersWithDigestShowsTheBalanceAndLogsOff) {
     EXPECT_TRUE(window->Control(ctl::kLogoffButton)->isVisible());
     EXPECT_FALSE(window->Control(ctl::kLoginButton)->isVisible());
     EXPECT_TRUE(window->Control(ctl::kHangupLoggedInButton)->isVisible());
-    EXPECT_EQ(Text(ctl::kBalanceLabel), "Balance:12.50 USD");
+    EXPECT_TRUE(WaitFor([&] { return Text(ctl::kBalanceLabel) == "Balance:12.50 USD"; }))
+        << Text(ctl::kBalanceLabel).toStdString();
     ASSERT_EQ(accountService.ReceivedRequests().size(), 1);
     EXPECT_EQ(RequestTarget(accountService.ReceivedRequests().first()),
               "/customer/GetAccountInfo.aspx?pin=alice&password=s3cr%26t");
@@ -47,5 +49,45 @@ TEST_F(RegistrationEndToEnd, AWrongPasswordShowsInvalidUser) {
     EXPECT_FALSE(window->dialer().registered());
     EXPECT_TRUE(window->Control(ctl::kLoginButton)->isVisible());
 }
+
+// A registrar the dialer cannot register with for no fault of the user's: the scenario it runs,
+// or none when nothing listens at its address.
+struct UnavailableRegistrar {
+    const char* name;
+    const char* scenario;
+};
+
+void PrintTo(const UnavailableRegistrar& registrar, std::ostream* out) {
+    *out << registrar.name;
+}
+
+class UnavailableRegistrarEndToEnd : public RealEngineWindowTest,
+                                     public ::testing::WithParamInterface<UnavailableRegistrar> {};
+
+TEST_P(UnavailableRegistrarEndToEnd, SaysTheServerIsNotAvailableRatherThanInvalidUser) {
+    std::unique_ptr<SippProcess> registrar;
+    QString address = QStringLiteral("127.0.0.1:%1").arg(FreeLoopbackUdpPort());
+    if (GetParam().scenario) {
+        SippOptions options;
+        options.scenario = SippProcess::Scenario(GetParam().scenario);
+        registrar = std::make_unique<SippProcess>(options);
+        ASSERT_TRUE(registrar->Start()) << registrar->Diagnostics();
+        address = registrar->Address();
+    }
+
+    StartWindow("alice", "secret", address);
+    Click(ctl::kRegisterButton);
+    ASSERT_TRUE(WaitFor([&] { return Text(ctl::kStatusLabel) == "Server not available..."; }))
+        << Text(ctl::kStatusLabel).toStdString()
+        << (registrar ? registrar->Diagnostics() : std::string());
+    EXPECT_FALSE(window->dialer().registered());
+    EXPECT_TRUE(window->Control(ctl::kLoginButton)->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Registrars, UnavailableRegistrarEndToEnd,
+                         ::testing::Values(UnavailableRegistrar{"Answers503",
+                                                                "registrar_unavailable.xml"},
+                                           UnavailableRegistrar{"NothingListens", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <cmath>
 
 #include "engine/engine_harness.h"
+#include "engine/pluggable_sound_card.h"
+#include "platform/rtc/sound_cards.h"
 #include "platform/rtc/tuning_wizard.h"
 #include "platform/sound/engine_sound_player.h"
 #include "support/qt_printers.h"
@@ -32,6 +34,54 @@ void WhenWizardShows(std::function<void(TuningWizard&)> act) {
     });
     poll->start(20);
 }
+
+QStringList Choices(const TuningWizard& wizard, const char* name) {
+    QStringList ids;
+    if (const auto* choice = wizard.findChild<QComboBox*>(name)) {
+        for (int index = 0; index < choice->count(); ++index) {
+            ids.append(choice->itemData(index).toString());
+        }
+    }
+    return ids;
+}
+
+QString Chosen(const TuningWizard& wizard, const char* name) {
+    const auto* choice = wizard.findChild<QComboBox*>(name);
+    return choice ? choice->currentData().toString() : QString();
+}
+
+void Choose(TuningWizard& wizard, const char* name, const QString& id) {
+    if (auto* choice = wizard.findChild<QComboBox*>(name)) {
+        choice->setCurrentIndex(choice->findData(id));
+    }
+}
+
+// The engine on a sound card of the test's own, which the test plugs in and pulls out while the
+// engine runs; the engine watches the card's device folder.
+class EngineSoundDevices : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(engine.Started());
+        card = std::make_unique<PluggableSoundCard>(*engine.Engine().EngineCore(), "Test headset",
+                                                    devices.path());
+    }
+
+    QStringList EngineCards() {
+        QStringList ids;
+        for (const SoundCard& listed : ListSoundCards(*engine.Engine().EngineCore())) {
+            ids.append(listed.id);
+        }
+        return ids;
+    }
+    bool EngineLists(const QString& id, bool listed) {
+        return WaitUntil([&] { return EngineCards().contains(id) == listed; });
+    }
+
+    QTemporaryDir devices;
+    EngineHarness engine{
+        {}, 20s, [this](EngineOptions& options) { options.soundDeviceFolder = devices.path(); }};
+    std::unique_ptr<PluggableSoundCard> card;
+};
 
 }  // namespace
 
@@ -182,5 +232,97 @@ TEST(EngineAudio, DuringACallASoundStartsAtTheNextTurnOfTheEventLoop) {
     sounds.StopIfPlaying("ring.wav");
     EXPECT_FALSE(sounds.HoldsPlayer());
     EXPECT_TRUE(QTest::qWaitFor([&] { return sounds.IsPlaying(); }, 10000));
+    EXPECT_EQ(session->Terminate(rtc::TerminateReason::Normal), rtc::kOk);
+}
+
+TEST_F(EngineSoundDevices, TheEnginesListFollowsACardPluggedInAndPulledOut) {
+    EXPECT_FALSE(EngineCards().contains(card->Id()));
+    card->Plug();
+    EXPECT_TRUE(EngineLists(card->Id(), true)) << EngineCards().join(", ").toStdString();
+    card->PullOut();
+    EXPECT_TRUE(EngineLists(card->Id(), false)) << EngineCards().join(", ").toStdString();
+    card->Plug();
+    EXPECT_TRUE(EngineLists(card->Id(), true)) << "a card that comes back is found again";
+}
+
+TEST_F(EngineSoundDevices, TheWizardListsTheDevicesThereAreWhenItOpensAndWhileItIsOpen) {
+    card->Plug();
+    ASSERT_TRUE(EngineLists(card->Id(), true));
+    QStringList atOpening;
+    bool goneWhileOpen = false;
+    WhenWizardShows([&](TuningWizard& wizard) {
+        atOpening = Choices(wizard, "microphone") + Choices(wizard, "speaker");
+        card->PullOut();
+        goneWhileOpen = WaitUntil([&] {
+            return !(Choices(wizard, "microphone") + Choices(wizard, "speaker") +
+                     Choices(wizard, "ringer"))
+                        .contains(card->Id());
+        });
+        EXPECT_FALSE(Chosen(wizard, "microphone").isEmpty()) << "another device is chosen";
+        wizard.reject();
+    });
+    EXPECT_EQ(engine.Client().InvokeTuningWizard(), rtc::kFalse);
+    EXPECT_EQ(atOpening.count(card->Id()), 2);
+    EXPECT_TRUE(goneWhileOpen);
+
+    // Plugged in where the watch does not see it: the wizard reads the devices as it opens.
+    card->PlugUnseen();
+    EXPECT_FALSE(EngineCards().contains(card->Id()));
+    WhenWizardShows([&](TuningWizard& wizard) {
+        atOpening = Choices(wizard, "microphone");
+        wizard.reject();
+    });
+    EXPECT_EQ(engine.Client().InvokeTuningWizard(), rtc::kFalse);
+    EXPECT_TRUE(atOpening.contains(card->Id())) << atOpening.join(", ").toStdString();
+}
+
+// The headset chosen in the wizard is pulled out during a call: the call goes on with the
+// default devices, the dialer is told, and the headset is used again once it is back.
+TEST_F(EngineSoundDevices, ACallWhoseDevicesArePulledOutGoesOnWithTheDefaultOnes) {
+    RtpReceiver media;
+    SippProcess provider(ProviderOptions("provider_answers.xml", media));
+    ASSERT_TRUE(provider.Start()) << provider.Diagnostics();
+    card->Plug();
+    ASSERT_TRUE(EngineLists(card->Id(), true));
+    WhenWizardShows([&](TuningWizard& wizard) {
+        Choose(wizard, "microphone", card->Id());
+        Choose(wizard, "speaker", card->Id());
+        wizard.accept();
+    });
+    ASSERT_EQ(engine.Client().InvokeTuningWizard(), rtc::kOk);
+
+    auto profile = engine.Register("1004", "secret", provider.Address());
+    ASSERT_TRUE(profile) << provider.Diagnostics();
+    auto session = engine.Call(profile, "sip:100@" + provider.Address());
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(WaitUntil([&] { return media.PacketCount() > 0; })) << provider.Diagnostics();
+    linphone::Core& core = *engine.Engine().EngineCore();
+    const auto call = core.getCurrentCall();
+    ASSERT_TRUE(call);
+    const auto deviceOf = [](const std::shared_ptr<const linphone::AudioDevice>& device) {
+        return device ? QString::fromStdString(device->getId()) : QString();
+    };
+    ASSERT_EQ(deviceOf(call->getInputAudioDevice()), card->Id());
+    ASSERT_EQ(deviceOf(call->getOutputAudioDevice()), card->Id());
+
+    card->PullOut();
+    ASSERT_TRUE(WaitUntil([&] { return !engine.Events().devicesLost.empty(); }));
+    EXPECT_TRUE(engine.Events().devicesLost.front().speaker);
+    EXPECT_TRUE(engine.Events().devicesLost.front().microphone);
+    EXPECT_EQ(deviceOf(call->getInputAudioDevice()),
+              QString::fromStdString(core.getCaptureDevice()));
+    EXPECT_EQ(deviceOf(call->getOutputAudioDevice()),
+              QString::fromStdString(core.getPlaybackDevice()));
+    EXPECT_NE(QString::fromStdString(core.getCaptureDevice()), card->Id());
+    const int sentBefore = media.PacketCount();
+    EXPECT_TRUE(WaitUntil([&] { return media.PacketCount() > sentBefore + 25; }))
+        << "the call's audio goes on";
+    EXPECT_EQ(engine.Events().SessionStates(session).back(), rtc::SessionState::Connected);
+
+    card->Plug();
+    EXPECT_TRUE(WaitUntil([&] {
+        return QString::fromStdString(core.getCaptureDevice()) == card->Id();
+    })) << "the chosen headset is the engine's again for the next call";
+    EXPECT_EQ(engine.Events().devicesLost.size(), 1u);
     EXPECT_EQ(session->Terminate(rtc::TerminateReason::Normal), rtc::kOk);
 }

@@ -27,6 +27,11 @@ rtc::HResult RecordingSink::Event(rtc::EventType type, rtc::EventPtr event) {
         intensity->get_Min(&entry.minimum);
         intensity->get_Max(&entry.maximum);
         intensities.push_back(entry);
+    } else if (auto lost = std::dynamic_pointer_cast<rtc::DeviceLostEvent>(event)) {
+        DevicesLost entry{};
+        lost->get_Lost(rtc::AudioDevice::Speaker, &entry.speaker);
+        lost->get_Lost(rtc::AudioDevice::Microphone, &entry.microphone);
+        devicesLost.push_back(entry);
     }
     return rtc::kOk;
 }

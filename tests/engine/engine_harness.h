@@ -30,6 +30,9 @@ class RecordingSink final : public rtc::EventNotification {
         rtc::AudioDevice direction;
         long level, minimum, maximum;
     };
+    struct DevicesLost {
+        bool speaker, microphone;
+    };
 
     rtc::HResult Event(rtc::EventType type, rtc::EventPtr event) override;
 
@@ -37,6 +40,7 @@ class RecordingSink final : public rtc::EventNotification {
     std::vector<Registration> registrations;
     std::vector<Session> sessions;
     std::vector<Intensity> intensities;
+    std::vector<DevicesLost> devicesLost;
 
     std::vector<rtc::RegistrationState> RegistrationStates() const;
     // The states reported for `session` (all sessions when null), in order.
@@ -60,12 +64,12 @@ QString ProvisioningXml(const QString& user, const QString& password, const QStr
                         int expiresSeconds = 600);
 
 // A real engine on a state directory of its own (or the one given), initialised, listening for
-// incoming sessions, with a recording sink connected.
+// incoming sessions, with a recording sink connected. `adjust` may change its other options.
 class EngineHarness {
   public:
     explicit EngineHarness(QString stateDirectory = {},
                            std::chrono::milliseconds registrationTimeout = std::chrono::seconds(20),
-                           const std::function<void(EngineOptions&)>& adjust = {});
+                           const std::function<void(EngineOptions&)>& adjust = nullptr);
     ~EngineHarness();
 
     bool Started() const { return started_; }

@@ -109,6 +109,11 @@ rtc::HResult FakeSessionEvent::get_StatusCode(long* out) {
     return rtc::kOk;
 }
 
+rtc::HResult FakeDeviceLostEvent::get_Lost(rtc::AudioDevice device, bool* out) {
+    *out = device == rtc::AudioDevice::Speaker ? speaker : microphone;
+    return rtc::kOk;
+}
+
 rtc::HResult FakeIntensityEvent::get_Level(long* out) {
     *out = level;
     return rtc::kOk;

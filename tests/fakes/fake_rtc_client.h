@@ -93,6 +93,14 @@ class FakeIntensityEvent : public rtc::IntensityEvent {
     bool directionReadable = true;
 };
 
+class FakeDeviceLostEvent : public rtc::DeviceLostEvent {
+  public:
+    FakeDeviceLostEvent(bool speaker, bool microphone) : speaker(speaker), microphone(microphone) {}
+    rtc::HResult get_Lost(rtc::AudioDevice device, bool* out) override;
+    bool speaker;
+    bool microphone;
+};
+
 class FakeProvisioning : public rtc::Provisioning {
   public:
     explicit FakeProvisioning(FakeRtcClient& client) : client_(client) {}

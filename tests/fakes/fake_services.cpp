@@ -11,6 +11,10 @@ void FakeMessageBoxes::ShowEngineError(const QString& text) {
     journal_.Add(QStringLiteral("rtcerror:") + text);
 }
 
+void FakeMessageBoxes::ShowNotice(const QString& text) {
+    journal_.Add(QStringLiteral("notice:") + text);
+}
+
 int FakeDialogRunner::Run(QDialog& dialog) {
     const QString className = QString::fromLatin1(dialog.metaObject()->className());
     journal_.Add(QStringLiteral("dialog:") + className);
@@ -52,16 +56,31 @@ std::unique_ptr<IBrowserView> FakeBrowserFactory::Create(QWidget* parent) {
     return embeds ? std::make_unique<FakeBrowserView>(journal_, parent) : nullptr;
 }
 
-HttpGetResult FakeHttpClient::Get(const QString& url, qsizetype maxBytes) {
+namespace {
+
+class FakeHttpRequest : public HttpRequest {
+  public:
+    ~FakeHttpRequest() override { *abandoned = true; }
+    std::shared_ptr<bool> abandoned = std::make_shared<bool>(false);
+};
+
+}  // namespace
+
+std::unique_ptr<HttpRequest> FakeHttpClient::StartGet(const QString& url, qsizetype maxBytes,
+                                                      QObject& receiver, Done done) {
     journal_.Add(QStringLiteral("http:") + url);
     HttpGetResult result = answer;
     result.body = result.body.left(maxBytes);
-    return result;
-}
-
-void FakeClock::Sleep(int milliseconds) {
-    journal_.Add(QStringLiteral("sleep:%1").arg(milliseconds));
-    now = now.addMSecs(milliseconds);
+    auto request = std::make_unique<FakeHttpRequest>();
+    QMetaObject::invokeMethod(
+        &receiver,
+        [abandoned = request->abandoned, done = std::move(done), result] {
+            if (!*abandoned) {
+                done(result);
+            }
+        },
+        Qt::QueuedConnection);
+    return request;
 }
 
 FakePlatform::FakePlatform() : rtc(std::make_shared<FakeRtcClient>(journal)) {
@@ -89,7 +108,7 @@ PlatformServices FakePlatform::Services() {
     services.browsers = &browsers;
     services.http = &http;
     services.clock = &clock;
-    services.dataDirectory = dataDirectory.path();
+    services.dataDirectory = files;
     services.provider = provider;
     return services;
 }

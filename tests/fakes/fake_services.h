@@ -20,8 +20,8 @@
 #include "platform/ui/message_boxes.h"
 
 // Fakes of the platform services. Each writes what it was asked to the shared journal:
-// "box:<text>", "warning:<text>", "rtcerror:<text>", "dialog:<class>", "sound:<file>",
-// "sound-stop", "sound-stop:<file>", "url:<address>", "http:<address>", "sleep:<ms>",
+// "box:<text>", "warning:<text>", "rtcerror:<text>", "notice:<text>", "dialog:<class>",
+// "sound:<file>", "sound-stop", "sound-stop:<file>", "url:<address>", "http:<address>",
 // "setting:<name>=<value>", "browser:<address>", "browser-noscroll".
 
 class FakeMessageBoxes : public IMessageBoxes {
@@ -29,6 +29,7 @@ class FakeMessageBoxes : public IMessageBoxes {
     explicit FakeMessageBoxes(CallJournal& journal) : journal_(journal) {}
     void ShowMessage(const QString& text, Icon icon) override;
     void ShowEngineError(const QString& text) override;
+    void ShowNotice(const QString& text) override;
 
   private:
     CallJournal& journal_;
@@ -98,10 +99,12 @@ class FakeBrowserFactory : public IBrowserFactory {
     CallJournal& journal_;
 };
 
+// Writes down each GET as it starts and answers it at the next turn of the receiver's event loop.
 class FakeHttpClient : public IHttpClient {
   public:
     explicit FakeHttpClient(CallJournal& journal) : journal_(journal) {}
-    HttpGetResult Get(const QString& url, qsizetype maxBytes) override;
+    std::unique_ptr<HttpRequest> StartGet(const QString& url, qsizetype maxBytes, QObject& receiver,
+                                          Done done) override;
     HttpGetResult answer{HttpGetResult::Outcome::Response,
                          QByteArray("<credit>12.50</credit><currency>USD</currency>")};
 
@@ -111,13 +114,8 @@ class FakeHttpClient : public IHttpClient {
 
 class FakeClock : public IClock {
   public:
-    explicit FakeClock(CallJournal& journal) : journal_(journal) {}
     QDateTime Now() const override { return now; }
-    void Sleep(int milliseconds) override;
     QDateTime now = QDateTime(QDate(2009, 4, 3), QTime(9, 5, 7));
-
-  private:
-    CallJournal& journal_;
 };
 
 // A complete set of fake services around a fake engine, with a temporary data directory.
@@ -137,7 +135,9 @@ class FakePlatform {
     FakeUrlOpener urls{journal};
     FakeBrowserFactory browsers{journal};
     FakeHttpClient http{journal};
-    FakeClock clock{journal};
+    FakeClock clock;
     QTemporaryDir dataDirectory;
+    // Where the dialer's files go: the temporary folder, unless a test keeps them in memory.
+    DataDirectory files{dataDirectory.path()};
     ProviderConfig provider;
 };

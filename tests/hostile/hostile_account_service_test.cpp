@@ -74,6 +74,10 @@ TEST_P(HostileAccountService, TheQueryEndsWithinItsTimeOutShowingOnlyItsOwnMessa
     clock.start();
 
     Register();
+    // The query has ended once it has shown a balance or said why there is none.
+    ASSERT_TRUE(WaitFor(
+        [this] { return Text(ctl::kBalanceLabel) != kEarlierBalance || !Boxes().isEmpty(); },
+        kQueryBoundMs));
 
     EXPECT_LT(clock.elapsed(), kQueryBoundMs);
     QStringList expectedBoxes;

@@ -82,7 +82,9 @@ class HostileCallLog : public DialerWindowFixture,
                        public ::testing::WithParamInterface<HostileFile> {
   protected:
     void SetUp() override { services = platform.Services(); }
-    QString DialledPath() const { return CallLogPath(services.dataDirectory, CallLog::Dialled); }
+    QString DialledPath() const {
+        return CallLogPath(services.dataDirectory.Folder(), CallLog::Dialled);
+    }
     static QListWidget& DialledList(const CallHistoryDialog& dialog) {
         return *ControlOf<QListWidget>(dialog, history_ctl::kDialledList);
     }
@@ -131,7 +133,7 @@ const HostileFile kHostilePhoneBooks[] = {
 class HostilePhoneBook : public ::testing::TestWithParam<HostileFile> {
   protected:
     void SetUp() override { services = platform.Services(); }
-    QString Path() const { return PhoneBookPath(services.dataDirectory); }
+    QString Path() const { return PhoneBookPath(services.dataDirectory.Folder()); }
 
     static void Add(PhoneBookDialog& dialog, const QString& name, const QString& number) {
         ControlOf<QLineEdit>(dialog, phonebook_ctl::kNameBox)->setText(name);
@@ -174,7 +176,7 @@ class ReadOnlyFiles : public DialerWindowFixture {
         ASSERT_TRUE(user.Bound()) << "could not become an unprivileged user";
         ASSERT_TRUE(dataDirectory.isValid());
         services = platform.Services();
-        services.dataDirectory = dataDirectory.path();
+        services.dataDirectory = DataDirectory(dataDirectory.path());
     }
 
     void WriteReadOnly(const QString& path, const QByteArray& contents) {
@@ -196,8 +198,7 @@ class ReadOnlyFiles : public DialerWindowFixture {
         Click(ctl::kRegisterButton);
         Deliver(rtc::EventType::RegistrationStateChange,
                 std::make_shared<FakeRegistrationEvent>(rtc::RegistrationState::Registered, 200));
-        window->SetText(ctl::kNumberEdit, number);
-        Click(ctl::kPickupButton);
+        Dial(number);
     }
 
     UnprivilegedScope user;
@@ -206,7 +207,7 @@ class ReadOnlyFiles : public DialerWindowFixture {
 };
 
 TEST_F(ReadOnlyFiles, ACallLogIsListedAndEveryFailedWriteIsShown) {
-    const QString path = CallLogPath(services.dataDirectory, CallLog::Dialled);
+    const QString path = CallLogPath(services.dataDirectory.Folder(), CallLog::Dialled);
     const QByteArray contents = " 555  09:05:07  3/4/2009 \n 777  10:00:00  3/4/2009 \n";
     WriteReadOnly(path, contents);
 
@@ -226,7 +227,7 @@ TEST_F(ReadOnlyFiles, ACallLogIsListedAndEveryFailedWriteIsShown) {
 }
 
 TEST_F(ReadOnlyFiles, APhoneBookIsListedAndAnEntryThatCannotBeStoredIsShown) {
-    const QString path = PhoneBookPath(services.dataDirectory);
+    const QString path = PhoneBookPath(services.dataDirectory.Folder());
     WriteReadOnly(path, "Ann--1\n");
     PhoneBookDialog dialog(services);
     dialog.show();

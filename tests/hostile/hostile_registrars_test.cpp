@@ -8,10 +8,11 @@ int RegisterCount(const SippProcess& registrar) {
     return static_cast<int>(registrar.Messages().count("REGISTER sip:"));
 }
 
-// A registrar that never lets the dialer register.
+// A registrar that never lets the dialer register, and what the dialer says of it.
 struct FailingRegistrar {
     const char* name;
     const char* scenario;
+    const char* status;
 };
 
 void PrintTo(const FailingRegistrar& registrar, std::ostream* out) {
@@ -21,7 +22,7 @@ void PrintTo(const FailingRegistrar& registrar, std::ostream* out) {
 class FailingRegistrars : public HostileSipTest,
                           public ::testing::WithParamInterface<FailingRegistrar> {};
 
-TEST_P(FailingRegistrars, EndInInvalidUserWithoutRetryingAndTheNextLoginCalls) {
+TEST_P(FailingRegistrars, EndInTheirStatusWithoutRetryingAndTheNextLoginCalls) {
     SippProcess registrar(Scenario(GetParam().scenario));
     ASSERT_TRUE(registrar.Start()) << registrar.Diagnostics();
     SippProcess provider(Scenario("provider_answers.xml"));
@@ -32,7 +33,7 @@ TEST_P(FailingRegistrars, EndInInvalidUserWithoutRetryingAndTheNextLoginCalls) {
     clock.start();
 
     Click(ctl::kRegisterButton);
-    ASSERT_TRUE(WaitFor([&] { return Text(ctl::kStatusLabel) == "Invalid User"; }))
+    ASSERT_TRUE(WaitFor([&] { return Text(ctl::kStatusLabel) == GetParam().status; }))
         << Text(ctl::kStatusLabel).toStdString() << registrar.Diagnostics();
     // The engine's registration time-out (10 s here) bounds even a registrar that never answers.
     EXPECT_LT(clock.elapsed(), 20000);
@@ -54,11 +55,12 @@ TEST_P(FailingRegistrars, EndInInvalidUserWithoutRetryingAndTheNextLoginCalls) {
 
 INSTANTIATE_TEST_SUITE_P(
     Registrars, FailingRegistrars,
-    ::testing::Values(FailingRegistrar{"Answers500", "hostile/registrar_500.xml"},
-                      FailingRegistrar{"Answers503WithRetryAfter",
-                                       "hostile/registrar_503_retry_after.xml"},
-                      FailingRegistrar{"NeverAnswers", "registrar_silent.xml"},
-                      FailingRegistrar{"ChallengesForEver", "hostile/registrar_401_loop.xml"}),
+    ::testing::Values(
+        FailingRegistrar{"Answers500", "hostile/registrar_500.xml", "Server not available..."},
+        FailingRegistrar{"Answers503WithRetryAfter", "hostile/registrar_503_retry_after.xml",
+                         "Server not available..."},
+        FailingRegistrar{"NeverAnswers", "registrar_silent.xml", "Server not available..."},
+        FailingRegistrar{"ChallengesForEver", "hostile/registrar_401_loop.xml", "Invalid User"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using TinyExpiry = HostileSipTest;

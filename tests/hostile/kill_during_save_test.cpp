@@ -165,7 +165,7 @@ QByteArray CallLogBytes(qint64 generation) {
 
 template <CallLog log>
 ::testing::AssertionResult CallLogLoads(const Dirs& dirs, qint64 generation) {
-    return LoadsAs(LoadCallLog(dirs.data, log),
+    return LoadsAs(LoadCallLog(DataDirectory(dirs.data), log),
                    Trimmed(saved_generation::CallLogEntries(log, generation)));
 }
 
@@ -178,7 +178,8 @@ QByteArray PhoneBookBytes(qint64 generation) {
 }
 
 ::testing::AssertionResult PhoneBookLoads(const Dirs& dirs, qint64 generation) {
-    return LoadsAs(LoadPhoneBook(dirs.data), Trimmed(saved_generation::PhoneBookRows(generation)));
+    return LoadsAs(LoadPhoneBook(DataDirectory(dirs.data)),
+                   Trimmed(saved_generation::PhoneBookRows(generation)));
 }
 
 QString SettingsFile(const Dirs& dirs) {
@@ -456,8 +457,8 @@ TEST(KillDuringAppend, KeepsEveryEarlierRecordAndAtMostCutsTheInterruptedOne) {
             interrupted.insert(*at.inFlight);
         }
         lastAppended = at.lastSaved.value_or(lastAppended);
-        ASSERT_TRUE(HoldsEveryAppendedRecord(LoadCallLog(dirs.data, CallLog::Missed), lastAppended,
-                                             interrupted, &cutLines));
+        ASSERT_TRUE(HoldsEveryAppendedRecord(LoadCallLog(DataDirectory(dirs.data), CallLog::Missed),
+                                             lastAppended, interrupted, &cutLines));
     }
     EXPECT_GE(static_cast<int>(interrupted.size()), kAppendKills / 2);
     std::printf("Append: %d kills, %zu inside an append, %d cut lines\n", kAppendKills,
@@ -469,6 +470,7 @@ TEST(KillDuringAppend, KeepsEveryEarlierRecordAndAtMostCutsTheInterruptedOne) {
 TEST(KillDuringAppend, ACutLastRecordCostsNoOtherRecord) {
     QTemporaryDir home;
     const QString dataDir = home.filePath(QStringLiteral("data"));
+    const DataDirectory directory(dataDir);
     const QDateTime when = saved_generation::AppendedCallTime();
     const QString earlier = FormatCallRecord(QStringLiteral("5551"), when) +
                             FormatCallRecord(QStringLiteral("5552"), when);
@@ -477,9 +479,9 @@ TEST(KillDuringAppend, ACutLastRecordCostsNoOtherRecord) {
         SCOPED_TRACE(testing::Message() << "cut to " << length << " bytes");
         WriteBytes(CallLogPath(dataDir, CallLog::Missed),
                    earlier.toUtf8() + interrupted.left(length));
-        ASSERT_TRUE(AppendCallRecord(dataDir, CallLog::Missed, QStringLiteral("5554"), when));
+        ASSERT_TRUE(AppendCallRecord(directory, CallLog::Missed, QStringLiteral("5554"), when));
 
-        const LineFileRead read = LoadCallLog(dataDir, CallLog::Missed);
+        const LineFileRead read = LoadCallLog(directory, CallLog::Missed);
         QStringList expected = earlier.split(kLineEnd, Qt::SkipEmptyParts);
         if (length > 0) {
             expected.append(QString::fromUtf8(interrupted.left(length)).remove(kLineEnd));

@@ -60,7 +60,8 @@ TEST_F(Recovery, WhenTheRegistrarComesBackTheDialerRegistersAgainByItself) {
     EXPECT_TRUE(window->dialer().registered());
     EXPECT_TRUE(window->Control(ctl::kLogoffButton)->isVisible());
     EXPECT_FALSE(window->Control(ctl::kLoginButton)->isVisible());
-    EXPECT_EQ(Text(ctl::kBalanceLabel), "Balance:12.50 USD");
+    EXPECT_TRUE(WaitFor([&] { return Text(ctl::kBalanceLabel) == "Balance:12.50 USD"; }))
+        << Text(ctl::kBalanceLabel).toStdString();
 
     PlaceAndEndACall(*registrar);
 }

@@ -112,7 +112,7 @@ std::vector<TortureCase> TortureMessages() {
         {"MultipartWithoutParts", "hostile/multipart-without-parts.sip", E::Answered, {400}},
         {"MultipartBoundaryOf3000", "hostile/multipart-boundary-of-3000.sip", E::Answered, {400}},
         // Bodies nested as deep as the gate lets through: the engine must take them.
-        {"NestedMimeBodies", "hostile/nested-mime-bodies.sip", E::Survives},
+        {"NestedMimeBodies", "hostile/nested-mime-bodies.sip", E::Rings, {}, "556"},
         {"InstantMessageOf5", "hostile/instant-message-of-5.sip", E::Answered, {405}},
         {"InstantMessageOf50k", "hostile/instant-message-of-50k.sip", E::Answered, {405}},
         {"PresenceSubscription", "hostile/presence-subscription.sip", E::Answered, {405}},

@@ -116,6 +116,9 @@ TEST_F(Soak, FiveHundredCallsInARowLeaveNoMemoryDescriptorOrThreadBehind) {
     SippProcess provider(options);
     ASSERT_TRUE(provider.Start()) << provider.Diagnostics();
     StartWindow("alice", "secret", provider.Address());
+    // What calls leave behind is measured here, not the tones before them: they play without
+    // their pause, or the tones alone would take minutes.
+    DialPreviewTimer(window->dialer()).setInterval(0);
     Click(ctl::kRegisterButton);
     ASSERT_TRUE(WaitFor([&] { return Text(ctl::kStatusLabel) == "Ready to call..."; }))
         << Text(ctl::kStatusLabel).toStdString() << provider.Diagnostics();

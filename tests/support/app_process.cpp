@@ -9,6 +9,7 @@
 
 AppSandbox::AppSandbox() {
     QDir(home_.path()).mkpath(QStringLiteral("runtime"));
+    QDir(home_.path()).mkpath(QStringLiteral("work"));
     QFile::setPermissions(RuntimeDirectory(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
@@ -22,6 +23,7 @@ QProcessEnvironment AppSandbox::Environment() const {
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeDirectory());
     env.insert(QStringLiteral("NORVEXA_TEST_MESSAGE_LOG"),
                home_.path() + QStringLiteral("/messages.log"));
+    env.insert(overrides_);
     return env;
 }
 
@@ -35,6 +37,7 @@ QStringList AppSandbox::Messages() const {
 
 AppProcess::AppProcess(const AppSandbox& sandbox) {
     process_.setProcessEnvironment(sandbox.Environment());
+    process_.setWorkingDirectory(sandbox.WorkingDirectory());
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.start(QStringLiteral(NORVEXA_APP_BINARY), {});

@@ -6,19 +6,26 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// Runs the real dialer executable offscreen in a private home of its own. Its message boxes are
-// written to a log and closed as soon as they show. The process is ended by its id when the
-// object goes away.
+// Runs the real dialer executable offscreen in a private home of its own, with a working
+// directory of its own there. Its message boxes are written to a log and closed as soon as they
+// show. The process is ended by its id when the object goes away.
 class AppSandbox {
   public:
     AppSandbox();
 
+    QString Home() const { return home_.path(); }
     QString RuntimeDirectory() const { return home_.path() + QStringLiteral("/runtime"); }
+    QString WorkingDirectory() const { return home_.path() + QStringLiteral("/work"); }
     QStringList Messages() const;
     QProcessEnvironment Environment() const;
+    // Sets a variable of the dialer's environment over the sandbox's own.
+    void SetEnvironment(const QString& name, const QString& value) {
+        overrides_.insert(name, value);
+    }
 
   private:
     QTemporaryDir home_;
+    QProcessEnvironment overrides_;
 };
 
 class AppProcess {

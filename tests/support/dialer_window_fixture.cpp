@@ -41,6 +41,12 @@ std::shared_ptr<FakeSession> DialerWindowFixture::IncomingFrom(const QString& ur
     return session;
 }
 
+void DialerWindowFixture::Dial(const QString& number) {
+    Window().SetText(ctl::kNumberEdit, number);
+    Click(ctl::kPickupButton);
+    EXPECT_TRUE(WaitFor([this] { return !Dialling(); })) << "the tones did not end";
+}
+
 CallLog DialerWindowFixture::HistoryOpensOn() {
     std::optional<CallLog> shown;
     platform.dialogs.On(QStringLiteral("CallHistoryDialog")) = [&shown](QDialog& history) {
@@ -55,7 +61,7 @@ CallLog DialerWindowFixture::HistoryOpensOn() {
 
 QStringList DialerWindowFixture::Log(CallLog log) {
     QStringList numbers;
-    for (const QString& entry : LoadCallLog(platform.dataDirectory.path(), log).lines) {
+    for (const QString& entry : LoadCallLog(platform.files, log).lines) {
         numbers.append(CallRecordNumber(entry));
     }
     return numbers;

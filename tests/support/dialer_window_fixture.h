@@ -34,6 +34,10 @@ class DialerWindowFixture : public ::testing::Test {
 
     bool Flashing() { return FlashTimer(TheDialer()).isActive(); }
     bool Counting() { return DurationTimer(TheDialer()).isActive(); }
+    // The tones of a number being dialled play: the call is placed when they end.
+    bool Dialling() { return DialPreviewTimer(TheDialer()).isActive(); }
+    // Puts `number` in the number box, presses Pickup and waits until its tones have played.
+    void Dial(const QString& number);
     // Opens the call history from the Option menu and tells which log it showed first.
     CallLog HistoryOpensOn();
     // The numbers of a call log's records, in file order.

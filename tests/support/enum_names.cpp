@@ -63,9 +63,9 @@ QString Name(Dtmf value) {
 }  // namespace rtc
 
 QString Name(CallPhase value) {
-    return Named(
-        value, "CallPhase",
-        {"Idle", "CallingOut", "RingingIn", "Answering", "Connected", "CallingOutWhileRingingIn"});
+    return Named(value, "CallPhase",
+                 {"Idle", "Dialling", "CallingOut", "RingingIn", "Answering", "Connected",
+                  "CallingOutWhileRingingIn"});
 }
 
 QString Name(FocusedField value) {

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QtGlobal>
+#include <algorithm>
 #include <future>
 #include <stdexcept>
 
@@ -32,7 +33,7 @@ QByteArray ResponseBytes(const CannedHttpAnswer& answer) {
 // recorded requests.
 class LoopbackHttpServer::Thread : public QThread {
   public:
-    explicit Thread(CannedHttpAnswer answer) : answer_(std::move(answer)) {}
+    explicit Thread(QList<CannedHttpAnswer> answers) : answers_(std::move(answers)) {}
 
     quint16 WaitForPort() { return portPromise_.get_future().get(); }
 
@@ -66,40 +67,47 @@ class LoopbackHttpServer::Thread : public QThread {
             if (headWasComplete || !received->contains(kEndOfHead)) {
                 return;
             }
-            Record(received->left(received->indexOf(kEndOfHead)));
-            if (answer_.endless) {
-                AnswerWithoutEnd(socket);
-            } else if (!answer_.silent) {
-                QTimer::singleShot(answer_.delay, socket, [this, socket] {
-                    socket->write(ResponseBytes(answer_));
-                    socket->disconnectFromHost();
-                });
+            const CannedHttpAnswer& answer = answers_[std::min(
+                Record(received->left(received->indexOf(kEndOfHead))), answers_.size() - 1)];
+            if (answer.endless) {
+                AnswerWithoutEnd(socket, *answer.endless);
+            } else if (!answer.silent) {
+                QTimer::singleShot(answer.delay, socket,
+                                   [socket, response = ResponseBytes(answer)] {
+                                       socket->write(response);
+                                       socket->disconnectFromHost();
+                                   });
             }
         });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 
-    void AnswerWithoutEnd(QTcpSocket* socket) {
-        socket->write(answer_.endless->head);
+    static void AnswerWithoutEnd(QTcpSocket* socket, const EndlessHttpAnswer& answer) {
+        socket->write(answer.head);
         auto* pacer = new QTimer(socket);
         QObject::connect(pacer, &QTimer::timeout, socket,
-                         [this, socket] { socket->write(answer_.endless->piece); });
-        pacer->start(answer_.endless->pace);
+                         [socket, piece = answer.piece] { socket->write(piece); });
+        pacer->start(answer.pace);
     }
 
-    void Record(const QByteArray& head) {
+    // Keeps the request's head; its place among the requests received, from 0.
+    qsizetype Record(const QByteArray& head) {
         QMutexLocker lock(&mutex_);
         requests_.append(head);
+        return requests_.size() - 1;
     }
 
-    const CannedHttpAnswer answer_;
+    const QList<CannedHttpAnswer> answers_;
     std::promise<quint16> portPromise_;
     mutable QMutex mutex_;
     QList<QByteArray> requests_;
 };
 
 LoopbackHttpServer::LoopbackHttpServer(CannedHttpAnswer answer)
-    : thread_(std::make_unique<Thread>(std::move(answer))) {
+    : LoopbackHttpServer(CannedHttpAnswersInTurn{{std::move(answer)}}) {}
+
+LoopbackHttpServer::LoopbackHttpServer(CannedHttpAnswersInTurn inTurn)
+    : thread_(std::make_unique<Thread>(std::move(inTurn.answers))) {
     // A proxy set in the environment would carry the test's requests off this machine.
     qputenv("no_proxy", "127.0.0.1,localhost");
     qputenv("NO_PROXY", "127.0.0.1,localhost");

@@ -27,12 +27,19 @@ struct CannedHttpAnswer {
     std::optional<EndlessHttpAnswer> endless = std::nullopt;  // instead of all of the above
 };
 
+// Answers given in turn: the n-th request gets the n-th, and every request after the last one
+// that one.
+struct CannedHttpAnswersInTurn {
+    QList<CannedHttpAnswer> answers;
+};
+
 // A small HTTP/1.1 server on 127.0.0.1 for tests, on a free port chosen by the system. It runs
 // its own thread, so a test may call a blocking client against it, and it answers each
 // connection once with the canned answer, then closes it. It stops when destroyed.
 class LoopbackHttpServer {
   public:
     explicit LoopbackHttpServer(CannedHttpAnswer answer);
+    explicit LoopbackHttpServer(CannedHttpAnswersInTurn inTurn);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;

@@ -17,8 +17,8 @@
 #include "ui/dialer_window.h"
 
 // The real main window on the real engine, the real HTTP client against an account service on
-// 127.0.0.1 and real log files; only message boxes, modal dialogs and the tone preview's pause
-// are fakes, so that nothing blocks.
+// 127.0.0.1 and real log files; only message boxes and modal dialogs are fakes, so that nothing
+// blocks.
 class RealEngineWindowTest : public ::testing::Test {
   protected:
     RealEngineWindowTest();

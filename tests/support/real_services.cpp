@@ -48,6 +48,6 @@ PlatformServices RealServices::Services() {
     services.urls = urls.get();
     services.http = &http;
     services.clock = &clock;
-    services.dataDirectory = DataDirectory();
+    services.dataDirectory = DataDirectory(DataFolder());
     return services;
 }

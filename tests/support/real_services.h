@@ -33,7 +33,7 @@ class RealServices {
 
     PlatformServices Services();
     QString MessageLogPath() const { return home_ + QStringLiteral("/messages.log"); }
-    QString DataDirectory() const { return home_ + QStringLiteral("/data"); }
+    QString DataFolder() const { return home_ + QStringLiteral("/data"); }
 
     EnginePlatform engine;
     QtMessageBoxes messages;

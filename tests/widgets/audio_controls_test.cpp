@@ -167,4 +167,51 @@ TEST_F(AudioControlsTest, TheTuningWizardRunsAndTheSlidersAreNotReadAgain) {
     EXPECT_EQ(Slider(ctl::kSpeakerSlider).GetPos(), 0);
 }
 
+struct LostDevices {
+    const char* name;
+    bool speaker;
+    bool microphone;
+    QString notice;
+};
+
+void PrintTo(const LostDevices& lost, std::ostream* out) {
+    *out << lost.name;
+}
+
+class DeviceLostDuringACall : public AudioControlsTest,
+                              public ::testing::WithParamInterface<LostDevices> {};
+
+// The engine has already moved the call to the default devices: the user is told beside the
+// window, which goes on working, so the call can still be hung up.
+TEST_P(DeviceLostDuringACall, SaysWhichDeviceWentAndTheCallGoesOnAndCanBeHungUp) {
+    StartedWindow();
+    const auto session = IncomingFrom("sip:555@host");
+    Click(ctl::kPickupButton);
+    SessionEvent(rtc::SessionState::Connected, session);
+    platform.journal.Clear();
+
+    Deliver(rtc::EventType::Client,
+            std::make_shared<FakeDeviceLostEvent>(GetParam().speaker, GetParam().microphone));
+    EXPECT_EQ(platform.journal.Entries(), QStringList{"notice:" + GetParam().notice});
+    EXPECT_EQ(TheDialer().phase(), CallPhase::Connected);
+    EXPECT_EQ(Text(ctl::kCallStatusLabel), "Connected...");
+
+    Click(ctl::kHangupLoggedInButton);
+    EXPECT_EQ(platform.journal.Matching("rtc."), QStringList{"rtc.session1.Terminate(Normal)"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, DeviceLostDuringACall,
+    ::testing::Values(
+        LostDevices{"Microphone", false, true,
+                    "The microphone in use was unplugged. The call goes on with the default "
+                    "microphone."},
+        LostDevices{"Speaker", true, false,
+                    "The speaker in use was unplugged. The call goes on with the default "
+                    "speaker."},
+        LostDevices{"Headset", true, true,
+                    "The sound device in use was unplugged. The call goes on with the default "
+                    "speaker and microphone."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

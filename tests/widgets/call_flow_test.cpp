@@ -1,6 +1,9 @@
+#include <QElapsedTimer>
+#include <QImage>
 #include <QTest>
 
 #include "support/dialer_window_fixture.h"
+#include "ui/main_layout.h"
 
 namespace {
 
@@ -18,15 +21,11 @@ class CallFlowTest : public DialerWindowFixture {
         platform.journal.Clear();
     }
 
-    void Dial(const QString& number) {
-        window->SetText(ctl::kNumberEdit, number);
-        Click(ctl::kPickupButton);
-    }
-
     // Redial with an empty number box: the number it brings back (and calls), if any.
     QString Redialled() {
         window->SetText(ctl::kNumberEdit, "");
         Click(ctl::kRedialButton);
+        EXPECT_TRUE(WaitFor([this] { return !Dialling(); }));
         return Text(ctl::kNumberEdit);
     }
 
@@ -34,17 +33,20 @@ class CallFlowTest : public DialerWindowFixture {
 };
 
 TEST_F(CallFlowTest, AnOutgoingCallRingsConnectsCountsAndEnds) {
+    QElapsedTimer sincePickup;
+    sincePickup.start();
     Dial("5551234");
+    // A tone every 100 ms, and the call once the last one has had its 100 ms.
+    EXPECT_GE(sincePickup.elapsed(), 7 * 100);
     EXPECT_EQ(
         platform.journal.Matching("sound:"),
         QStringList({"sound:Dtmf-5.wav", "sound:Dtmf-5.wav", "sound:Dtmf-5.wav", "sound:Dtmf-1.wav",
                      "sound:Dtmf-2.wav", "sound:Dtmf-3.wav", "sound:Dtmf-4.wav"}));
-    EXPECT_EQ(platform.journal.Matching("sleep:").size(), 7);
     EXPECT_EQ(platform.journal.Matching("rtc."),
               QStringList({"rtc.CreateSession(PcToPc,,last,0)",
                            "rtc.session1.AddParticipant(sip:5551234@sip.example.net,)"}));
     // The number's tones play out before the session is made.
-    EXPECT_LT(platform.journal.IndexOf("sleep:100"),
+    EXPECT_LT(platform.journal.IndexOf("sound:Dtmf-4.wav"),
               platform.journal.IndexOf("rtc.CreateSession(PcToPc,,last,0)"));
     EXPECT_EQ(Log(CallLog::Dialled), QStringList{"5551234"});
     const auto session = platform.rtc->lastSession;
@@ -175,6 +177,45 @@ TEST_F(CallFlowTest, AnAbandonedCallIsMissedOnceAndTheWindowKeepsFlashing) {
     SessionEvent(SessionState::Disconnected, platform.rtc->lastSession);
     EXPECT_EQ(Log(CallLog::Missed), QStringList{"555"});
     EXPECT_EQ(HistoryOpensOn(), CallLog::Missed);
+}
+
+// The handset's title area as the window draws it just now, and the screen below it.
+QImage TitleArea(QWidget& window) {
+    return window.grab(kTitleArea).toImage().convertToFormat(QImage::Format_RGB32);
+}
+QImage BelowTheTitle(QWidget& window) {
+    return window.grab(QRect(0, kTitleArea.bottom() + 1, kDialerWindowWidth, 150)).toImage();
+}
+
+// Every pixel of the title, its rounded corners left aside, drawn in its inverse colour.
+bool TurnedOver(const QImage& shown, const QImage& plain) {
+    const int corner = kTitleAreaCornerRadius;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            const bool inCorner = y < corner && (x < corner || x >= plain.width() - corner);
+            if (!inCorner && shown.pixel(x, y) != (plain.pixel(x, y) ^ 0x00FFFFFFu)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST_F(CallFlowTest, AWaitingCallTurnsTheTitleOverOnEveryFlashAndRefusingItLeavesItPlain) {
+    IncomingFrom("sip:555@host");
+    ASSERT_TRUE(Flashing());
+    // Drawn before the first tick.
+    const QImage plain = TitleArea(*window);
+    const QImage below = BelowTheTitle(*window);
+
+    ASSERT_TRUE(WaitFor([&] { return TurnedOver(TitleArea(*window), plain); }));
+    EXPECT_EQ(BelowTheTitle(*window), below);
+    ASSERT_TRUE(WaitFor([&] { return TitleArea(*window) == plain; }));
+    ASSERT_TRUE(WaitFor([&] { return TurnedOver(TitleArea(*window), plain); }));
+
+    Click(ctl::kHangupLoggedInButton);
+    EXPECT_FALSE(Flashing());
+    EXPECT_EQ(TitleArea(*window), plain);
 }
 
 // How far the first call had come when a second caller arrives, and what shows that the window
@@ -318,7 +359,7 @@ TEST_P(PickupRefusalTest, SaysWhyNoCallIsPlacedAndWritesNoRecord) {
     }
     Dial(GetParam().number);
     EXPECT_EQ(Boxes(), QStringList{"box:" + GetParam().message});
-    EXPECT_EQ(platform.journal.Matching("sleep:").size(), GetParam().tones);
+    EXPECT_EQ(platform.journal.Matching("sound:Dtmf-").size(), GetParam().tones);
     EXPECT_TRUE(platform.journal.Matching("rtc.").isEmpty());
     EXPECT_TRUE(Log(CallLog::Dialled).isEmpty());
     platform.journal.Clear();
@@ -361,6 +402,78 @@ TEST_F(CallFlowTest, RedialBeforeAnyCallAndHangupWithoutACallDoNothingButClick) 
     Click(ctl::kHangupButton);
     EXPECT_TRUE(platform.journal.Matching("rtc.").isEmpty());
     EXPECT_EQ(platform.journal.Matching("sound:"), QStringList{"sound:Dtmf-1.wav"});
+}
+
+TEST_F(CallFlowTest, PickupWhileTheNumberIsDialledOrItsCallIsSetUpPlacesNoSecondCall) {
+    window->SetText(ctl::kNumberEdit, "123");
+    Click(ctl::kPickupButton);
+    ASSERT_TRUE(Dialling());
+    Click(ctl::kPickupButton);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([this] { return !Dialling(); }));
+    const auto session = platform.rtc->lastSession;
+    EXPECT_EQ(TheDialer().phase(), CallPhase::CallingOut) << "before the engine reports the call";
+    Click(ctl::kPickupButton);
+    SessionEvent(SessionState::InProgress, session);
+    Click(ctl::kPickupButton);
+    Click(ctl::kRedialButton);
+    EXPECT_FALSE(Dialling());
+    EXPECT_EQ(platform.journal.Matching("rtc.CreateSession").size(), 1);
+    EXPECT_EQ(platform.journal.Matching("sound:Dtmf-"),
+              QStringList({"sound:Dtmf-1.wav", "sound:Dtmf-2.wav", "sound:Dtmf-3.wav"}));
+    EXPECT_EQ(Log(CallLog::Dialled), QStringList{"123"});
+
+    platform.journal.Clear();
+    Click(ctl::kHangupLoggedInButton);
+    EXPECT_EQ(platform.journal.Matching("rtc."), QStringList{"rtc.session1.Terminate(Normal)"});
+}
+
+struct StopWhileDialling {
+    const char* name;
+    int button;
+};
+
+void PrintTo(const StopWhileDialling& stop, std::ostream* out) {
+    *out << stop.name;
+}
+
+class StopWhileDiallingTest : public CallFlowTest,
+                              public ::testing::WithParamInterface<StopWhileDialling> {};
+
+TEST_P(StopWhileDiallingTest, EndsTheTonesAndPlacesAndRecordsNoCall) {
+    window->SetText(ctl::kNumberEdit, "5551234");
+    Click(ctl::kPickupButton);
+    ASSERT_TRUE(WaitFor([this] { return platform.journal.Matching("sound:").size() == 3; }));
+    Click(GetParam().button);
+    EXPECT_FALSE(Dialling());
+    EXPECT_EQ(TheDialer().phase(), CallPhase::Idle);
+    EXPECT_TRUE(platform.journal.Matching("rtc.Create").isEmpty());
+    EXPECT_TRUE(Log(CallLog::Dialled).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, StopWhileDiallingTest,
+                         ::testing::Values(StopWhileDialling{"HangUp", ctl::kHangupLoggedInButton},
+                                           StopWhileDialling{"Close", ctl::kCloseButton},
+                                           StopWhileDialling{"LogOff", ctl::kLogoffButton}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CallFlowTest, ACallerWhileTheNumberIsDialledIsRefusedAsBusyAndTheNumberIsCalled) {
+    // A call before, so that the dialer still holds the last call's session while it dials.
+    Dial("123");
+    SessionEvent(SessionState::Disconnected, platform.rtc->lastSession);
+    window->SetText(ctl::kNumberEdit, "5551234");
+    Click(ctl::kPickupButton);
+    ASSERT_TRUE(Dialling());
+    const auto caller = IncomingFrom("sip:555@host");
+    EXPECT_TRUE(platform.journal.Contains("rtc.session2.Terminate(Busy)"));
+    EXPECT_EQ(Log(CallLog::Missed), QStringList{"555"});
+    EXPECT_EQ(TheDialer().phase(), CallPhase::Dialling);
+    EXPECT_FALSE(Flashing());
+    SessionEvent(SessionState::Disconnected, caller);
+    ASSERT_TRUE(WaitFor([this] { return !Dialling(); }));
+    EXPECT_EQ(TheDialer().phase(), CallPhase::CallingOut);
+    EXPECT_TRUE(
+        platform.journal.Contains("rtc.session3.AddParticipant(sip:5551234@sip.example.net,)"));
 }
 
 TEST_F(CallFlowTest, LoggingOffDuringACallHangsUpFirst) {

@@ -63,7 +63,7 @@ class CallHistoryTest : public DialerWindowFixture {
         };
         Window().openRecentCalls();
     }
-    QString LogPath(CallLog log) const { return CallLogPath(services.dataDirectory, log); }
+    QString LogPath(CallLog log) const { return CallLogPath(services.dataDirectory.Folder(), log); }
     QByteArray LogFile(CallLog log) const { return ReadBytes(LogPath(log)); }
 
     static QListWidget* List(const QWidget& dialog, CallLog log) {
@@ -210,9 +210,9 @@ TEST_F(CallHistoryTest, AnUnreadableLogIsReportedAndNeverSavedOver) {
 }
 
 TEST_F(CallHistoryTest, LogsThatCannotBeSavedAreReported) {
-    const QString fileInPlaceOfFolder = services.dataDirectory + "/not-a-folder";
+    const QString fileInPlaceOfFolder = services.dataDirectory.Folder() + "/not-a-folder";
     WriteBytes(fileInPlaceOfFolder, "x");
-    services.dataDirectory = fileInPlaceOfFolder;
+    services.dataDirectory = DataDirectory(fileInPlaceOfFolder);
     auto dialog = Open();
     ClickControl(*dialog, history_ctl::kCloseButton);
 

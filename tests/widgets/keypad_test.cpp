@@ -1,9 +1,41 @@
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
 #include "support/dialer_window_fixture.h"
 
 namespace {
+
+// A key as the X window system reports it on some layout: the key code of its place, the state
+// of the modifiers, the symbol and the text the layout gives it, and Qt's key for that symbol.
+struct LayoutKey {
+    const char* layout;
+    quint32 keyCode;
+    quint32 state;
+    quint32 keySymbol;
+    int qtKey;
+    QString text;
+    QString tone;  // as its sound file names it; empty for none
+};
+
+// X's modifier state; NumLock is on unless a row says otherwise.
+constexpr quint32 kShiftMask = 0x01;
+constexpr quint32 kNumLockMask = 0x10;
+constexpr quint32 kPlain = kNumLockMask;
+constexpr quint32 kShifted = kShiftMask | kNumLockMask;
+constexpr quint32 kNumLockOff = 0;
+
+// The modifiers Qt gives such a key: Shift as pressed, and the keypad for the keypad's symbols.
+Qt::KeyboardModifiers QtModifiersOf(const LayoutKey& key) {
+    constexpr quint32 kFirstKeypadSymbol = 0xff80;
+    constexpr quint32 kLastKeypadSymbol = 0xffbd;
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ShiftModifier, (key.state & kShiftMask) != 0);
+    modifiers.setFlag(Qt::KeypadModifier,
+                      key.keySymbol >= kFirstKeypadSymbol && key.keySymbol <= kLastKeypadSymbol);
+    return modifiers;
+}
 
 class KeypadTest : public DialerWindowFixture {
   protected:
@@ -30,6 +62,15 @@ class KeypadTest : public DialerWindowFixture {
                 break;
         }
         ASSERT_EQ(TheDialer().phase(), phase);
+    }
+
+    // Presses and releases `key` in the number box, as the window system would deliver it.
+    void Press(const LayoutKey& key) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key.qtKey, QtModifiersOf(key), key.keyCode, key.keySymbol,
+                            key.state, key.text);
+            QApplication::sendEvent(Edit(ctl::kNumberEdit), &event);
+        }
     }
 
     QStringList Sent() { return platform.journal.Matching("rtc.SendDTMF"); }
@@ -164,6 +205,53 @@ TEST_F(KeypadTest, KeyboardDigitsFocusTheNumberBoxSendAndPlayAndStillType) {
     EXPECT_EQ(Text(ctl::kNumberEdit), "44**#a");
 }
 
+TEST_F(KeypadTest, EveryLayoutGivesTheToneOfTheKeysPlaceAndTypesItsOwnCharacter) {
+    FocusBox(ctl::kNumberEdit);
+    const LayoutKey keys[] = {
+        {"us", 11, kPlain, '2', Qt::Key_2, "2", "2"},
+        {"us", 12, kShifted, '#', Qt::Key_NumberSign, "#", "3"},
+        {"us", 17, kShifted, '*', Qt::Key_Asterisk, "*", "8"},
+        {"fr", 10, kPlain, '&', Qt::Key_Ampersand, "&", "1"},
+        {"fr", 11, kPlain, 0xe9, Qt::Key_Eacute, QString::fromUtf8("\xc3\xa9"), "2"},
+        {"fr", 11, kShifted, '2', Qt::Key_2, "2", "2"},
+        {"fr", 17, kPlain, '_', Qt::Key_Underscore, "_", "8"},
+        {"fr", 19, kPlain, 0xe0, Qt::Key_Agrave, QString::fromUtf8("\xc3\xa0"), "0"},
+        {"fr", 51, kPlain, '*', Qt::Key_Asterisk, "*", ""},
+        {"gb", 12, kShifted, 0xa3, Qt::Key_sterling, QString::fromUtf8("\xc2\xa3"), "3"},
+        {"gb", 51, kPlain, '#', Qt::Key_NumberSign, "#", ""},
+        {"de", 12, kShifted, 0xa7, Qt::Key_section, QString::fromUtf8("\xc2\xa7"), "3"},
+        {"de", 17, kShifted, '(', Qt::Key_ParenLeft, "(", "8"},
+        {"de", 35, kShifted, '*', Qt::Key_Asterisk, "*", ""},
+        {"de", 35, kPlain, '+', Qt::Key_Plus, "+", ""},
+        // The keypad types its digits while NumLock is on; otherwise (or with Shift) it moves
+        // the caret, and its 1 is an End key.
+        {"us", 87, kPlain, 0xffb1, Qt::Key_1, "1", "1"},
+        {"us", 87, kNumLockOff, 0xff9c, Qt::Key_End, "", "pound"},
+        {"us", 84, kNumLockOff, 0xff9d, Qt::Key_Clear, "", ""},
+        {"us", 80, kShifted, 0xff97, Qt::Key_Up, "", ""},
+        {"us", 63, kPlain, 0xffaa, Qt::Key_Asterisk, "*", "star"},
+        {"us", 86, kPlain, 0xffab, Qt::Key_Plus, "+", ""},
+        {"us", 115, kPlain, 0xff57, Qt::Key_End, "", "pound"},
+        {"us", 107, kPlain, 0xff61, Qt::Key_Print, "", "star"},
+    };
+    for (const LayoutKey& key : keys) {
+        window->SetText(ctl::kNumberEdit, QString());
+        platform.journal.Clear();
+        Press(key);
+        const std::string where = QStringLiteral("%1 key code %2 (%3)")
+                                      .arg(key.layout)
+                                      .arg(key.keyCode)
+                                      .arg(key.text)
+                                      .toStdString();
+        const QStringList tone =
+            key.tone.isEmpty() ? QStringList() : QStringList{"sound:Dtmf-" + key.tone + ".wav"};
+        EXPECT_EQ(Sounds(), tone) << where;
+        EXPECT_EQ(Sent().size(), tone.size()) << where;
+        // The key still reaches the box, which types what the layout gives.
+        EXPECT_EQ(Text(ctl::kNumberEdit), key.text) << where;
+    }
+}
+
 TEST_F(KeypadTest, EnterPlacesTheCallOnceAndAnswersAWaitingOne) {
     TheDialer().credentials() = {
         .userName = "alice", .password = "secret", .sipDomain = "sip.example.net"};
@@ -172,11 +260,13 @@ TEST_F(KeypadTest, EnterPlacesTheCallOnceAndAnswersAWaitingOne) {
             std::make_shared<FakeRegistrationEvent>(rtc::RegistrationState::Registered, 200));
     FocusBox(ctl::kNumberEdit);
     window->SetText(ctl::kNumberEdit, "123");
-    QTest::keyClick(Edit(ctl::kNumberEdit), Qt::Key_Return);
+    Press({"us", 36, kPlain, 0xff0d, Qt::Key_Return, "\r", ""});
+    ASSERT_TRUE(WaitFor([this] { return !Dialling(); }));
     EXPECT_EQ(platform.journal.Matching("rtc.CreateSession").size(), 1);
     EXPECT_TRUE(platform.journal.Contains("rtc.session1.AddParticipant(sip:123@sip.example.net,)"));
     EXPECT_TRUE(window->isVisible());
 
+    SessionEvent(rtc::SessionState::Disconnected, platform.rtc->lastSession);
     EnterPhase(CallPhase::RingingIn);
     platform.journal.Clear();
     QTest::keyClick(Edit(ctl::kNumberEdit), Qt::Key_Enter, Qt::KeypadModifier);

@@ -32,9 +32,9 @@ class PhoneBookTest : public ::testing::Test {
         return dialog;
     }
 
-    QByteArray File() const { return ReadBytes(PhoneBookPath(services.dataDirectory)); }
+    QByteArray File() const { return ReadBytes(PhoneBookPath(services.dataDirectory.Folder())); }
     void SetFile(const QByteArray& contents) {
-        WriteBytes(PhoneBookPath(services.dataDirectory), contents);
+        WriteBytes(PhoneBookPath(services.dataDirectory.Folder()), contents);
     }
 
     static QListWidget* List(const PhoneBookDialog& dialog) {
@@ -225,9 +225,9 @@ TEST_F(PhoneBookTest, ClosePictureSavesAndEscapeLeavesWithoutSaving) {
 }
 
 TEST_F(PhoneBookTest, AnEntryThatCannotBeStoredIsReported) {
-    const QString fileInPlaceOfFolder = services.dataDirectory + "/not-a-folder";
+    const QString fileInPlaceOfFolder = services.dataDirectory.Folder() + "/not-a-folder";
     WriteBytes(fileInPlaceOfFolder, "x");
-    services.dataDirectory = fileInPlaceOfFolder;
+    services.dataDirectory = DataDirectory(fileInPlaceOfFolder);
     auto dialog = Open();
     Type(*dialog, "Bob", "123");
     ClickControl(*dialog, phonebook_ctl::kAddButton);
@@ -236,14 +236,14 @@ TEST_F(PhoneBookTest, AnEntryThatCannotBeStoredIsReported) {
 }
 
 TEST_F(PhoneBookTest, AnUnreadablePhoneBookIsReportedAndNeverSavedOver) {
-    ASSERT_TRUE(QDir().mkpath(PhoneBookPath(services.dataDirectory)));
+    ASSERT_TRUE(QDir().mkpath(PhoneBookPath(services.dataDirectory.Folder())));
     auto dialog = Open();
     EXPECT_EQ(platform.journal.Entries(),
               QStringList{"warning:The phone book could not be read. Changes made now cannot be "
                           "saved."});
     Type(*dialog, "Bob", "123");
     ClickControl(*dialog, phonebook_ctl::kAddButton);
-    EXPECT_TRUE(QFileInfo(PhoneBookPath(services.dataDirectory)).isDir());
+    EXPECT_TRUE(QFileInfo(PhoneBookPath(services.dataDirectory.Folder())).isDir());
 }
 
 }  // namespace

@@ -92,8 +92,7 @@ TEST_F(RegistrationTest, ProvisionsAProfileFromTheCredentialsAndEnablesItForEver
 
     // Calls go to the domain registered with; logging off disables the profile enabled.
     DeliverRegistration(RegistrationState::Registered);
-    window->SetText(ctl::kNumberEdit, "123");
-    Click(ctl::kPickupButton);
+    Dial("123");
     EXPECT_TRUE(platform.journal.Contains("rtc.session1.AddParticipant(sip:123@" + kDomain + ",)"));
     platform.journal.Clear();
     Click(ctl::kLogOffCommandButton);
@@ -181,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{RegistrationState::Registered, "Ready to call...", true, true},
         StateCase{RegistrationState::Rejected, "Invalid User", false, false},
         StateCase{RegistrationState::Unregistering, "Logging off...", true, false},
-        StateCase{RegistrationState::Error, "Invalid User", false, false},
+        StateCase{RegistrationState::Error, "Server not available...", false, false},
         StateCase{RegistrationState::LoggedOff, "Invalid User", false, false},
         StateCase{RegistrationState::PresenceLoggedOffLocal, "Invalid User", false, false},
         StateCase{RegistrationState::PresenceLoggedOffRemote, "Invalid User", false, false},
@@ -193,7 +192,8 @@ TEST_F(RegistrationTest, RegisteredShowsTheBalanceOfTheUserWhoLoggedIn) {
     EXPECT_EQ(platform.journal.Matching("http:"),
               QStringList{"http:http://account.example.net/customer/GetAccountInfo.aspx"
                           "?pin=alice%26co&password=p%23ss"});
-    EXPECT_EQ(Text(ctl::kBalanceLabel), "Balance:12.50 USD");
+    EXPECT_TRUE(WaitFor([this] { return Text(ctl::kBalanceLabel) == "Balance:12.50 USD"; }))
+        << Text(ctl::kBalanceLabel).toStdString();
     EXPECT_TRUE(window->focusWidget() == window->Control(ctl::kLogoffButton) ||
                 !window->Control(ctl::kLogoffButton)->focusPolicy());
 }
@@ -202,6 +202,7 @@ TEST_F(RegistrationTest, AnUnreachableAccountServiceSaysSoOnceAndKeepsTheOldBala
     window->SetText(ctl::kBalanceLabel, "Balance:1.00 USD");
     platform.http.answer = {HttpGetResult::Outcome::NoResponse, {}};
     DeliverRegistration(RegistrationState::Registered);
+    EXPECT_TRUE(WaitFor([this] { return !Boxes().isEmpty(); }));
     EXPECT_EQ(Boxes(), QStringList{"box:Error in OpenURL"});
     EXPECT_EQ(Text(ctl::kBalanceLabel), "Balance:1.00 USD");
 }
@@ -219,7 +220,7 @@ TEST_F(RegistrationTest, AServerCertificateThatFailsVerificationIsNamedOnTheStat
     Register();
     DeliverRegistration(RegistrationState::Registering);
     Deliver(rtc::EventType::RegistrationStateChange,
-            std::make_shared<FakeRegistrationEvent>(RegistrationState::Error,
+            std::make_shared<FakeRegistrationEvent>(RegistrationState::Rejected,
                                                     rtc::kUnverifiedServerCertificate));
     EXPECT_EQ(Text(ctl::kStatusLabel), "The server's certificate could not be verified");
     EXPECT_FALSE(TheDialer().registered());

@@ -2,8 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <QMetaObject>
+#include <QObject>
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -56,12 +59,19 @@ bool IsRequestFault(CURLcode code) {
     }
 }
 
+// curl asks at least about once a second, even while the server is silent, so an abandoned
+// request lets go of its thread within about that time.
+int AbortWhenStopped(void* userData, curl_off_t /*downloadTotal*/, curl_off_t /*downloaded*/,
+                     curl_off_t /*uploadTotal*/, curl_off_t /*uploaded*/) {
+    return static_cast<const std::stop_token*>(userData)->stop_requested() ? 1 : 0;
+}
+
 struct EasyHandleDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyHandleDeleter>;
 
-bool Configure(CURL* handle, const QByteArray& url, BodySink& sink,
+bool Configure(CURL* handle, const QByteArray& url, BodySink& sink, const std::stop_token& stop,
                std::chrono::milliseconds connectTimeout, std::chrono::milliseconds totalTimeout) {
     // Only web addresses: a redirect must not lead curl to files or other protocols. The proxy
     // comes from the environment (http_proxy, no_proxy ...), which curl reads by default.
@@ -80,10 +90,43 @@ bool Configure(CURL* handle, const QByteArray& url, BodySink& sink,
         curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L),
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &AppendUpToCap),
         curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink),
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L),
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &AbortWhenStopped),
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &stop),
     };
     return std::all_of(std::begin(results), std::end(results),
                        [](CURLcode code) { return code == CURLE_OK; });
 }
+
+// A GET on a thread of its own, its result posted to the receiver's thread. Destroying it asks
+// the transfer to stop and waits for the thread; a result already posted is then not delivered.
+class CurlRequest : public HttpRequest {
+  public:
+    CurlRequest(const CurlHttpClient& client, const QString& url, qsizetype maxBytes,
+                QObject& receiver, IHttpClient::Done done)
+        : worker_([client, url, maxBytes, receiver = &receiver, done = std::move(done),
+                   abandoned = abandoned_](std::stop_token stop) {
+              const HttpGetResult result = client.Get(url, maxBytes, stop);
+              if (stop.stop_requested()) {
+                  return;
+              }
+              QMetaObject::invokeMethod(
+                  receiver,
+                  [abandoned, done, result] {
+                      if (!*abandoned) {
+                          done(result);
+                      }
+                  },
+                  Qt::QueuedConnection);
+          }) {}
+
+    ~CurlRequest() override { *abandoned_ = true; }
+
+  private:
+    // Read and written on the receiver's thread only; the worker just carries it along.
+    std::shared_ptr<bool> abandoned_ = std::make_shared<bool>(false);
+    std::jthread worker_;  // last: it stops and is joined before the rest goes
+};
 
 }  // namespace
 
@@ -91,7 +134,13 @@ CurlHttpClient::CurlHttpClient(std::chrono::milliseconds connectTimeout,
                                std::chrono::milliseconds totalTimeout)
     : connectTimeout_(connectTimeout), totalTimeout_(totalTimeout) {}
 
-HttpGetResult CurlHttpClient::Get(const QString& url, qsizetype maxBytes) {
+std::unique_ptr<HttpRequest> CurlHttpClient::StartGet(const QString& url, qsizetype maxBytes,
+                                                      QObject& receiver, Done done) {
+    return std::make_unique<CurlRequest>(*this, url, maxBytes, receiver, std::move(done));
+}
+
+HttpGetResult CurlHttpClient::Get(const QString& url, qsizetype maxBytes,
+                                  std::stop_token stop) const {
     if (!CurlReady()) {
         return {HttpGetResult::Outcome::Exception, {}};
     }
@@ -102,7 +151,7 @@ HttpGetResult CurlHttpClient::Get(const QString& url, qsizetype maxBytes) {
     const QByteArray address = url.toUtf8();
     BodySink sink;
     sink.maxBytes = maxBytes;
-    if (!Configure(handle.get(), address, sink, connectTimeout_, totalTimeout_)) {
+    if (!Configure(handle.get(), address, sink, stop, connectTimeout_, totalTimeout_)) {
         return {HttpGetResult::Outcome::Exception, {}};
     }
     const CURLcode code = curl_easy_perform(handle.get());

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <chrono>
+#include <stop_token>
 
 #include "platform/http/http_client.h"
 
-// The HTTP service on libcurl: one blocking GET that never outlasts its time-outs, so a silent
-// or unreachable server cannot freeze the window for long.
+// The HTTP service on libcurl: a GET that never outlasts its time-outs, so a silent or
+// unreachable server cannot hold anything up for long. Each request started runs on a thread of
+// its own; abandoning it stops the transfer within about a second.
 class CurlHttpClient : public IHttpClient {
   public:
     static constexpr std::chrono::milliseconds kDefaultConnectTimeout{5000};
@@ -14,7 +16,12 @@ class CurlHttpClient : public IHttpClient {
     explicit CurlHttpClient(std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout,
                             std::chrono::milliseconds totalTimeout = kDefaultTotalTimeout);
 
-    HttpGetResult Get(const QString& url, qsizetype maxBytes) override;
+    std::unique_ptr<HttpRequest> StartGet(const QString& url, qsizetype maxBytes, QObject& receiver,
+                                          Done done) override;
+
+    // The same GET on the calling thread, blocking until it ends; `stop` ends it early, without
+    // a response.
+    HttpGetResult Get(const QString& url, qsizetype maxBytes, std::stop_token stop = {}) const;
 
   private:
     std::chrono::milliseconds connectTimeout_;

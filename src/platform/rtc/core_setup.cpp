@@ -79,9 +79,22 @@ void SetUpCallMedia(linphone::Core& core, const EngineOptions& options) {
 }
 
 void RestoreAudioChoices(linphone::Core& core, const EngineSettings& settings) {
+    KeepAUsableSoundCard(core);
+    ApplySavedDeviceChoices(core, settings);
+    for (rtc::AudioDevice device : {rtc::AudioDevice::Speaker, rtc::AudioDevice::Microphone}) {
+        ApplyVolume(core, device, settings.Volume(VolumeKey(device)).value_or(rtc::kMaxVolume));
+    }
+}
+
+}  // namespace
+
+void KeepAUsableSoundCard(linphone::Core& core) {
     if (!HasRealCaptureAndPlayback(core)) {
         RegisterSilentSoundCard(core);
     }
+}
+
+void ApplySavedDeviceChoices(linphone::Core& core, const EngineSettings& settings) {
     const std::vector<SoundCard> cards = ListSoundCards(core);
     auto known = [&cards](const QString& id) {
         return std::any_of(cards.begin(), cards.end(),
@@ -99,12 +112,7 @@ void RestoreAudioChoices(linphone::Core& core, const EngineSettings& settings) {
     if (known(ringer)) {
         core.setRingerDevice(ringer.toStdString());
     }
-    for (rtc::AudioDevice device : {rtc::AudioDevice::Speaker, rtc::AudioDevice::Microphone}) {
-        ApplyVolume(core, device, settings.Volume(VolumeKey(device)).value_or(rtc::kMaxVolume));
-    }
 }
-
-}  // namespace
 
 QString VolumeKey(rtc::AudioDevice device) {
     return device == rtc::AudioDevice::Speaker ? "Speaker" : "Microphone";

@@ -17,6 +17,11 @@ inline constexpr const char* kIncomingRingFile = "ring-incoming.wav";
 std::shared_ptr<linphone::Core> StartEngineCore(const EngineOptions& options,
                                                 const EngineSettings& settings);
 
+// Adds the silent card unless real cards can capture and play, so that calls still carry audio.
+void KeepAUsableSoundCard(linphone::Core& core);
+// Points the core at the devices the user chose in the tuning wizard, those that are present.
+void ApplySavedDeviceChoices(linphone::Core& core, const EngineSettings& settings);
+
 // Applies a volume (0 to 65535) of the speaker or the microphone to the core.
 void ApplyVolume(linphone::Core& core, rtc::AudioDevice device, long volume);
 

@@ -52,3 +52,13 @@ rtc::HResult EngineIntensityEvent::get_Max(long* maximum) {
 rtc::HResult EngineIntensityEvent::get_Direction(rtc::AudioDevice* direction) {
     return Give(direction, direction_);
 }
+
+rtc::HResult EngineDeviceLostEvent::get_Lost(rtc::AudioDevice device, bool* lost) {
+    switch (device) {
+        case rtc::AudioDevice::Speaker:
+            return Give(lost, speaker_);
+        case rtc::AudioDevice::Microphone:
+            return Give(lost, microphone_);
+    }
+    return rtc::kInvalidArg;
+}

@@ -52,3 +52,15 @@ class EngineIntensityEvent final : public rtc::IntensityEvent {
     rtc::AudioDevice direction_;
     long level_;
 };
+
+class EngineDeviceLostEvent final : public rtc::DeviceLostEvent {
+  public:
+    EngineDeviceLostEvent(bool speaker, bool microphone)
+        : speaker_(speaker), microphone_(microphone) {}
+
+    rtc::HResult get_Lost(rtc::AudioDevice device, bool* lost) override;
+
+  private:
+    bool speaker_;
+    bool microphone_;
+};

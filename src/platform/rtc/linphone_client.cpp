@@ -5,8 +5,10 @@
 #include <QDir>
 
 #include "platform/rtc/core_setup.h"
+#include "platform/rtc/engine_events.h"
 #include "platform/rtc/sip_gate.h"
 #include "platform/rtc/sound_cards.h"
+#include "platform/rtc/sound_device_reload.h"
 #include "platform/rtc/tuning_wizard.h"
 
 namespace {
@@ -64,6 +66,9 @@ rtc::HResult LinphoneRtcClient::Initialize() {
                              intensity_->FollowCalls(present);
                          }
                      });
+    soundDevices_ = WatchSoundDeviceFolder(context_->Options().soundDeviceFolder);
+    QObject::connect(soundDevices_.get(), &SoundDeviceWatch::devicesChanged, soundDevices_.get(),
+                     [this] { FollowSoundDevices(); });
     return rtc::kOk;
 }
 
@@ -81,6 +86,7 @@ rtc::HResult LinphoneRtcClient::Shutdown() {
     if (!core_) {
         return rtc::kOk;
     }
+    soundDevices_.reset();
     intensity_.reset();
     dispatcher_->Close();
     core_->terminateAllCalls();
@@ -177,9 +183,22 @@ rtc::HResult LinphoneRtcClient::InvokeTuningWizard() {
     if (!core_) {
         return rtc::kNotInitialized;
     }
+    // The watch may not see every device (one that comes without a node of its own): the
+    // wizard reads them all when it opens, and again while it is open whenever the watch fires.
+    FollowSoundDevices();
     TuningWizard wizard(core_, settings_,
                         QDir(context_->Options().soundsDirectory).filePath(kIncomingRingFile));
+    QObject::connect(soundDevices_.get(), &SoundDeviceWatch::devicesChanged, &wizard,
+                     &TuningWizard::ListDevices);
     return wizard.exec() == QDialog::Accepted ? rtc::kOk : rtc::kFalse;
+}
+
+void LinphoneRtcClient::FollowSoundDevices() {
+    const LostCallDevices lost = ReloadSoundDevices(*core_, settings_);
+    if (lost.Any()) {
+        dispatcher_->Raise(rtc::EventType::Client,
+                           std::make_shared<EngineDeviceLostEvent>(lost.speaker, lost.microphone));
+    }
 }
 
 bool LinphoneRtcClient::HasUsableAudioDevice() {

@@ -13,6 +13,7 @@
 #include "platform/rtc/intensity_sampler.h"
 #include "platform/rtc/registration_service.h"
 #include "platform/rtc/session_service.h"
+#include "platform/sound/sound_device_watch.h"
 
 // The RTC client on liblinphone: one core, started by Initialize and stopped by Shutdown (or
 // by destruction), driven from the event loop of the thread that created the client.
@@ -45,8 +46,14 @@ class LinphoneRtcClient final : public rtc::Client {
     // The pause before the engine's next iteration, and whether SIP messages wake it at once.
     std::chrono::milliseconds IterationPeriod() const;
     bool WakesOnSipMessages() const;
+    // The core itself, for tests that reach under the contract (a sound card of their own);
+    // null when not running.
+    linphone::Core* EngineCore() const { return core_.get(); }
 
   private:
+    // Reads the sound cards again; tells the sink when the call lost a device.
+    void FollowSoundDevices();
+
     std::shared_ptr<EngineContext> context_;
     EngineSettings settings_;
     std::shared_ptr<EventDispatcher> dispatcher_;
@@ -56,6 +63,7 @@ class LinphoneRtcClient final : public rtc::Client {
     std::shared_ptr<linphone::Core> core_;
     std::unique_ptr<CoreIterationDriver> driver_;
     std::unique_ptr<IntensitySampler> intensity_;
+    std::unique_ptr<SoundDeviceWatch> soundDevices_;
     DtmfQueue dtmf_;
     int guardedPort_ = 0;  // the SIP port the gate stands in front of
     bool shutDown_ = false;

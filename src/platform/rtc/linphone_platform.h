@@ -28,6 +28,9 @@ struct EngineOptions {
     // The certificates a TLS server's must chain to; empty: the system's trust store. Only a
     // test sets it, to trust a certificate authority of its own.
     QString trustedCertificates;
+    // Where the machine's sound device nodes appear and go as cards are plugged in and pulled
+    // out; the engine reads its sound cards again on every change there.
+    QString soundDeviceFolder = QStringLiteral("/dev/snd");
 };
 
 // The engine as the application sees it: a factory for the RTC client (called once the main

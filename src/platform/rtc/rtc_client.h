@@ -75,6 +75,14 @@ class IntensityEvent : public virtual Event {
     virtual HResult get_Direction(AudioDevice* direction) = 0;
 };
 
+// Delivered as a client event: sound devices a call was using went away (a headset pulled out),
+// and the call goes on with the default devices in their place.
+class DeviceLostEvent : public virtual Event {
+  public:
+    // Whether the call lost its speaker or its microphone.
+    virtual HResult get_Lost(AudioDevice device, bool* lost) = 0;
+};
+
 using EventPtr = std::shared_ptr<Event>;
 
 // The sink the application connects to the client. The client calls Event on the thread that

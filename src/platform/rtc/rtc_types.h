@@ -55,9 +55,9 @@ enum class RegistrationState : int {
     NotRegistered = 0,
     Registering = 1,
     Registered = 2,
-    Rejected = 3,
+    Rejected = 3,  // the registrar refused the credentials
     Unregistering = 4,
-    Error = 5,
+    Error = 5,  // the registrar did not answer, or answered with a server error
     LoggedOff = 6,
     PresenceLoggedOffLocal = 7,
     PresenceLoggedOffRemote = 8,

@@ -33,6 +33,15 @@ std::vector<SoundCard> ListSoundCards(linphone::Core& core) {
     return cards;
 }
 
+std::shared_ptr<linphone::AudioDevice> AudioDeviceWithId(linphone::Core& core, const QString& id) {
+    for (const auto& device : core.getExtendedAudioDevices()) {
+        if (QString::fromStdString(device->getId()) == id) {
+            return device;
+        }
+    }
+    return nullptr;
+}
+
 bool HasRealCaptureAndPlayback(linphone::Core& core) {
     bool capture = false;
     bool playback = false;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <linphone++/linphone.hh>
+#include <memory>
 #include <vector>
 
 // The sound cards the engine knows, as its media layer sees them.
@@ -14,6 +15,9 @@ struct SoundCard {
 };
 
 std::vector<SoundCard> ListSoundCards(linphone::Core& core);
+
+// The entry of the engine's device list for the card with this id; null when there is none.
+std::shared_ptr<linphone::AudioDevice> AudioDeviceWithId(linphone::Core& core, const QString& id);
 
 // Whether a real card (not the silent one) can capture and a real card can play.
 bool HasRealCaptureAndPlayback(linphone::Core& core);

@@ -6,24 +6,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "platform/rtc/audio_scales.h"
 #include "platform/rtc/core_setup.h"
-
-namespace {
-
-std::shared_ptr<linphone::AudioDevice> AudioDeviceWithId(linphone::Core& core, const QString& id) {
-    for (const auto& device : core.getExtendedAudioDevices()) {
-        if (QString::fromStdString(device->getId()) == id) {
-            return device;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
+#include "platform/rtc/sound_cards.h"
 
 TuningWizard::TuningWizard(std::shared_ptr<linphone::Core> core, EngineSettings& settings,
                            QString testSoundPath, QWidget* parent)
@@ -41,11 +30,9 @@ TuningWizard::TuningWizard(std::shared_ptr<linphone::Core> core, EngineSettings&
     auto* form = new QFormLayout;
     layout->addLayout(form);
 
-    microphone_ =
-        AddDeviceChoice("microphone", true, QString::fromStdString(core_->getCaptureDevice()));
-    speaker_ =
-        AddDeviceChoice("speaker", false, QString::fromStdString(core_->getPlaybackDevice()));
-    ringer_ = AddDeviceChoice("ringer", false, QString::fromStdString(core_->getRingerDevice()));
+    microphone_ = AddDeviceChoice("microphone");
+    speaker_ = AddDeviceChoice("speaker");
+    ringer_ = AddDeviceChoice("ringer");
     microphoneLevel_ = new QProgressBar;
     microphoneLevel_->setObjectName("microphoneLevel");
     microphoneLevel_->setRange(kIntensityMin, kIntensityMax);
@@ -66,6 +53,9 @@ TuningWizard::TuningWizard(std::shared_ptr<linphone::Core> core, EngineSettings&
     connect(testButton, &QPushButton::clicked, this, &TuningWizard::PlayTestSound);
     connect(microphone_, &QComboBox::currentIndexChanged, this, &TuningWizard::StartLevelMeter);
     connect(&levelTimer_, &QTimer::timeout, this, &TuningWizard::ShowMicrophoneLevel);
+    FillDeviceChoice(*microphone_, true, {QString::fromStdString(core_->getCaptureDevice())});
+    FillDeviceChoice(*speaker_, false, {QString::fromStdString(core_->getPlaybackDevice())});
+    FillDeviceChoice(*ringer_, false, {QString::fromStdString(core_->getRingerDevice())});
     StartLevelMeter();
 }
 
@@ -74,17 +64,40 @@ TuningWizard::~TuningWizard() {
     StopLevelMeter();
 }
 
-QComboBox* TuningWizard::AddDeviceChoice(const QString& objectName, bool capture,
-                                         const QString& current) {
+QComboBox* TuningWizard::AddDeviceChoice(const QString& objectName) {
     auto* choice = new QComboBox;
     choice->setObjectName(objectName);
+    return choice;
+}
+
+void TuningWizard::FillDeviceChoice(QComboBox& choice, bool capture, const QStringList& preferred) {
+    const QSignalBlocker quiet(choice);
+    choice.clear();
     for (const SoundCard& card : ListSoundCards(*core_)) {
         if (capture ? card.capture : card.playback) {
-            choice->addItem(card.name, card.id);
+            choice.addItem(card.name, card.id);
         }
     }
-    choice->setCurrentIndex(std::max(0, choice->findData(current)));
-    return choice;
+    int index = -1;
+    for (const QString& id : preferred) {
+        index = choice.findData(id);
+        if (index >= 0) {
+            break;
+        }
+    }
+    choice.setCurrentIndex(std::max(0, index));
+}
+
+void TuningWizard::ListDevices() {
+    // A chosen device that went is replaced by the one the engine now uses in its place.
+    const auto again = [this](QComboBox& choice, bool capture, const std::string& engineChoice) {
+        FillDeviceChoice(choice, capture,
+                         {choice.currentData().toString(), QString::fromStdString(engineChoice)});
+    };
+    again(*microphone_, true, core_->getCaptureDevice());
+    again(*speaker_, false, core_->getPlaybackDevice());
+    again(*ringer_, false, core_->getRingerDevice());
+    StartLevelMeter();
 }
 
 void TuningWizard::accept() {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <linphone++/linphone.hh>
@@ -15,7 +16,8 @@ class QProgressBar;
 
 // The audio tuning wizard: the user picks the microphone, the speaker and the ring device from
 // the engine's sound cards, watches the microphone's level live, plays a test sound on the
-// chosen speaker, and keeps the choice (for the engine now and for the next start) with OK.
+// chosen speaker, and keeps the choice (for the engine now and for the next start) with OK. It
+// lists the devices there are when it opens, and again whenever one comes or goes.
 class TuningWizard : public QDialog {
     Q_OBJECT
   public:
@@ -24,9 +26,14 @@ class TuningWizard : public QDialog {
     ~TuningWizard() override;
 
     void accept() override;
+    // Lists the engine's sound devices again (one came or went), keeping each choice that is
+    // still there.
+    void ListDevices();
 
   private:
-    QComboBox* AddDeviceChoice(const QString& objectName, bool capture, const QString& current);
+    QComboBox* AddDeviceChoice(const QString& objectName);
+    // Lists the devices that can capture (or play) and picks the first of `preferred` there is.
+    void FillDeviceChoice(QComboBox& choice, bool capture, const QStringList& preferred);
     void StartLevelMeter();
     void StopLevelMeter();
     void ShowMicrophoneLevel();

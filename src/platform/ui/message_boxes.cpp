@@ -33,6 +33,17 @@ void ShowBox(const QString& caption, const QString& text, QMessageBox::Icon icon
     box.exec();
 }
 
+void ShowBoxBeside(const QString& caption, const QString& text, QWidget* owner) {
+    auto* box = new QMessageBox(QMessageBox::Information, caption, text, QMessageBox::Ok, owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    RecordForTest(caption, text);
+    if (qEnvironmentVariableIsSet(kTestMessageLog)) {
+        QTimer::singleShot(0, box, &QMessageBox::accept);
+    }
+    box->show();
+}
+
 }  // namespace
 
 void QtMessageBoxes::ShowMessage(const QString& text, Icon icon) {
@@ -43,4 +54,8 @@ void QtMessageBoxes::ShowMessage(const QString& text, Icon icon) {
 
 void QtMessageBoxes::ShowEngineError(const QString& text) {
     ShowBox(AppIdentity::kEngineErrorCaption, text, QMessageBox::NoIcon, nullptr);
+}
+
+void QtMessageBoxes::ShowNotice(const QString& text) {
+    ShowBoxBeside(AppIdentity::kMessageCaption, text, QApplication::activeWindow());
 }

@@ -34,7 +34,7 @@ void Say(const char* what, qint64 generation) {
 
 using Save = std::function<bool(qint64 generation)>;
 
-Save SaveFor(const QString& file, const QString& dataDir, QSettingsStore& settings) {
+Save SaveFor(const QString& file, const DataDirectory& dataDir, QSettingsStore& settings) {
     const std::map<QString, CallLog> logs = {
         {QStringLiteral("Dialled"), CallLog::Dialled},
         {QStringLiteral("Received"), CallLog::Received},
@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
         return 64;
     }
     QSettingsStore settings(QString::fromLocal8Bit(argv[3]));
-    const Save save =
-        SaveFor(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), settings);
+    const Save save = SaveFor(QString::fromLocal8Bit(argv[1]),
+                              DataDirectory(QString::fromLocal8Bit(argv[2])), settings);
     bool numeric = false;
     qint64 generation = QByteArray(argv[4]).toLongLong(&numeric);
     if (!save || !numeric) {

@@ -84,6 +84,7 @@ class CallLogFiles : public ::testing::Test {
 
     // Not created: the first write must make it.
     QString DataDir() const { return temp_.filePath("data"); }
+    DataDirectory Directory() const { return DataDirectory(DataDir()); }
     QString PathOf(CallLog log) const { return CallLogPath(DataDir(), log); }
 
     void WriteFile(CallLog log, const QByteArray& contents) const {
@@ -109,12 +110,12 @@ TEST_F(CallLogFiles, FirstAppendCreatesTheDirectoryAndOneLineInTheLogsOwnFile) {
     };
     const QDateTime when = LocalTime(2009, 4, 3, 9, 5, 7);
     for (const auto& [log, fileName] : logs) {
-        EXPECT_EQ(LoadCallLog(DataDir(), log).state, LineFileState::Missing);
-        ASSERT_TRUE(AppendCallRecord(DataDir(), log, "5551234", when));
+        EXPECT_EQ(LoadCallLog(Directory(), log).state, LineFileState::Missing);
+        ASSERT_TRUE(AppendCallRecord(Directory(), log, "5551234", when));
         EXPECT_EQ(ReadFile(log), " 5551234  09:05:07  3/4/2009 \n");
         EXPECT_TRUE(QFileInfo::exists(QDir(DataDir()).filePath(fileName)))
             << fileName.toStdString();
-        const LineFileRead read = LoadCallLog(DataDir(), log);
+        const LineFileRead read = LoadCallLog(Directory(), log);
         EXPECT_EQ(read.state, LineFileState::Read);
         EXPECT_EQ(read.lines, QStringList{" 5551234  09:05:07  3/4/2009 "});
     }
@@ -122,8 +123,8 @@ TEST_F(CallLogFiles, FirstAppendCreatesTheDirectoryAndOneLineInTheLogsOwnFile) {
 
 TEST_F(CallLogFiles, AppendAfterAnUnterminatedLineStartsANewLine) {
     WriteFile(CallLog::Missed, "555  10:00:00  1/1/2010");
-    ASSERT_TRUE(AppendCallRecord(DataDir(), CallLog::Missed, "", LocalTime(2010, 1, 2, 8, 0, 0)));
-    const LineFileRead read = LoadCallLog(DataDir(), CallLog::Missed);
+    ASSERT_TRUE(AppendCallRecord(Directory(), CallLog::Missed, "", LocalTime(2010, 1, 2, 8, 0, 0)));
+    const LineFileRead read = LoadCallLog(Directory(), CallLog::Missed);
     EXPECT_EQ(read.lines, (QStringList{"555  10:00:00  1/1/2010", "   08:00:00  2/1/2010 "}));
 }
 
@@ -136,7 +137,7 @@ TEST_F(CallLogFiles, LoadKeepsEveryLineAndSaveTrimsAndDropsBlanks) {
               "\n"
               "333  10:00:00  2/2/2010\r"
               " 444  11:00:00  3/3/2010 ");
-    const LineFileRead read = LoadCallLog(DataDir(), CallLog::Dialled);
+    const LineFileRead read = LoadCallLog(Directory(), CallLog::Dialled);
     ASSERT_EQ(read.state, LineFileState::Read);
     EXPECT_EQ(read.lines, (QStringList{"111  09:00:00  1/1/2010", " 222  09:05:07  3/4/2009 ", "",
                                        "333  10:00:00  2/2/2010", " 444  11:00:00  3/3/2010 "}));
@@ -147,7 +148,7 @@ TEST_F(CallLogFiles, LoadKeepsEveryLineAndSaveTrimsAndDropsBlanks) {
     }
     EXPECT_EQ(numbers, (QStringList{"111", "222", "", "333", "444"}));
 
-    ASSERT_TRUE(SaveCallLog(DataDir(), CallLog::Dialled, read.lines + QStringList{"   "}));
+    ASSERT_TRUE(SaveCallLog(Directory(), CallLog::Dialled, read.lines + QStringList{"   "}));
     EXPECT_EQ(ReadFile(CallLog::Dialled),
               "111  09:00:00  1/1/2010\n"
               "222  09:05:07  3/4/2009\n"
@@ -157,20 +158,20 @@ TEST_F(CallLogFiles, LoadKeepsEveryLineAndSaveTrimsAndDropsBlanks) {
 
 TEST_F(CallLogFiles, SavingAnEmptyListLeavesAnEmptyFile) {
     WriteFile(CallLog::Received, "555  10:00:00  1/1/2010\n");
-    ASSERT_TRUE(SaveCallLog(DataDir(), CallLog::Received, {}));
+    ASSERT_TRUE(SaveCallLog(Directory(), CallLog::Received, {}));
     EXPECT_EQ(ReadFile(CallLog::Received), "");
-    EXPECT_EQ(LoadCallLog(DataDir(), CallLog::Received).state, LineFileState::Read);
+    EXPECT_EQ(LoadCallLog(Directory(), CallLog::Received).state, LineFileState::Read);
 }
 
 TEST_F(CallLogFiles, AVeryLongLineLoadsWholeAndQuickly) {
     const QString number(100 * 1024, QLatin1Char('7'));
     const QDateTime when = LocalTime(2010, 1, 1, 0, 0, 0);
-    ASSERT_TRUE(AppendCallRecord(DataDir(), CallLog::Dialled, number, when));
-    ASSERT_TRUE(AppendCallRecord(DataDir(), CallLog::Dialled, "5551234", when));
+    ASSERT_TRUE(AppendCallRecord(Directory(), CallLog::Dialled, number, when));
+    ASSERT_TRUE(AppendCallRecord(Directory(), CallLog::Dialled, "5551234", when));
 
     QElapsedTimer timer;
     timer.start();
-    const LineFileRead read = LoadCallLog(DataDir(), CallLog::Dialled);
+    const LineFileRead read = LoadCallLog(Directory(), CallLog::Dialled);
     EXPECT_LT(timer.elapsed(), 5000);
     ASSERT_EQ(read.lines.size(), 2);
     EXPECT_EQ(CallRecordNumber(read.lines[0]), number);
@@ -184,10 +185,11 @@ TEST_F(CallLogFiles, ADirectoryInPlaceOfTheFileFailsEveryOperationAndStaysIntact
     ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
     inside.close();
 
-    EXPECT_EQ(LoadCallLog(DataDir(), CallLog::Missed).state, LineFileState::Unreadable);
-    EXPECT_FALSE(LoadCallLog(DataDir(), CallLog::Missed).SafeToReplace());
-    EXPECT_FALSE(SaveCallLog(DataDir(), CallLog::Missed, {"555  10:00:00  1/1/2010"}));
-    EXPECT_FALSE(AppendCallRecord(DataDir(), CallLog::Missed, "555", QDateTime::currentDateTime()));
+    EXPECT_EQ(LoadCallLog(Directory(), CallLog::Missed).state, LineFileState::Unreadable);
+    EXPECT_FALSE(LoadCallLog(Directory(), CallLog::Missed).SafeToReplace());
+    EXPECT_FALSE(SaveCallLog(Directory(), CallLog::Missed, {"555  10:00:00  1/1/2010"}));
+    EXPECT_FALSE(
+        AppendCallRecord(Directory(), CallLog::Missed, "555", QDateTime::currentDateTime()));
 
     EXPECT_TRUE(QFileInfo(blocker).isDir());
     EXPECT_EQ(QDir(blocker).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
@@ -202,8 +204,8 @@ TEST_F(CallLogFiles, ADataDirectoryThatIsAFileFailsAppendAndSave) {
     notADirectory.close();
 
     EXPECT_FALSE(
-        AppendCallRecord(DataDir(), CallLog::Dialled, "555", QDateTime::currentDateTime()));
-    EXPECT_FALSE(SaveCallLog(DataDir(), CallLog::Dialled, {"555  10:00:00  1/1/2010"}));
+        AppendCallRecord(Directory(), CallLog::Dialled, "555", QDateTime::currentDateTime()));
+    EXPECT_FALSE(SaveCallLog(Directory(), CallLog::Dialled, {"555  10:00:00  1/1/2010"}));
     EXPECT_TRUE(QFileInfo(DataDir()).isFile());
 }
 
@@ -221,7 +223,7 @@ TEST_F(CallLogFiles, AFailedSaveInAReadOnlyDirectoryKeepsTheOldLog) {
                         "cannot fail here";
     }
 
-    EXPECT_FALSE(SaveCallLog(DataDir(), CallLog::Dialled, {"666  11:00:00  2/2/2010"}));
+    EXPECT_FALSE(SaveCallLog(Directory(), CallLog::Dialled, {"666  11:00:00  2/2/2010"}));
     QFile::setPermissions(DataDir(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(ReadFile(CallLog::Dialled), old);
@@ -262,9 +264,9 @@ TEST_F(CallLogFiles, AWriteThatFailsHalfWayKeepsTheOldLogWhole) {
     {
         FileSizeLimit limit(4096);
         ASSERT_TRUE(limit.Active());
-        EXPECT_FALSE(SaveCallLog(DataDir(), CallLog::Dialled, longHistory));
+        EXPECT_FALSE(SaveCallLog(Directory(), CallLog::Dialled, longHistory));
         EXPECT_EQ(ReadFile(CallLog::Dialled), old) << "after the failed save";
-        EXPECT_FALSE(AppendCallRecord(DataDir(), CallLog::Dialled, longNumber,
+        EXPECT_FALSE(AppendCallRecord(Directory(), CallLog::Dialled, longNumber,
                                       QDateTime::currentDateTime()));
         EXPECT_EQ(ReadFile(CallLog::Dialled), old) << "after the failed append";
     }
@@ -272,5 +274,27 @@ TEST_F(CallLogFiles, AWriteThatFailsHalfWayKeepsTheOldLogWhole) {
               QStringList{"Dialled.bin"});
 }
 #endif
+
+// Without a data folder the logs are kept in memory: read back as their files would be, shared
+// by every copy of the session's directory, and no one else's.
+TEST(CallLogKeptInMemory, ReadsBackWhatTheSessionAppendedAndSaved) {
+    const DataDirectory session = DataDirectory::SessionOnly();
+    const DataDirectory sameSession = session;
+    const QDateTime when = LocalTime(2009, 4, 3, 9, 5, 7);
+    EXPECT_EQ(LoadCallLog(session, CallLog::Dialled).state, LineFileState::Missing);
+
+    ASSERT_TRUE(AppendCallRecord(session, CallLog::Dialled, "555", when));
+    ASSERT_TRUE(AppendCallRecord(sameSession, CallLog::Dialled, "666", when));
+    EXPECT_EQ(LoadCallLog(session, CallLog::Dialled).lines,
+              (QStringList{" 555  09:05:07  3/4/2009 ", " 666  09:05:07  3/4/2009 "}));
+    EXPECT_EQ(LoadCallLog(session, CallLog::Missed).state, LineFileState::Missing);
+
+    ASSERT_TRUE(SaveCallLog(session, CallLog::Dialled, {" 666  09:05:07  3/4/2009 ", " "}));
+    const LineFileRead saved = LoadCallLog(sameSession, CallLog::Dialled);
+    EXPECT_EQ(saved.state, LineFileState::Read);
+    EXPECT_EQ(saved.lines, QStringList{"666  09:05:07  3/4/2009"});
+    EXPECT_EQ(LoadCallLog(DataDirectory::SessionOnly(), CallLog::Dialled).state,
+              LineFileState::Missing);
+}
 
 }  // namespace

@@ -37,6 +37,10 @@ TEST(CallPhase, FollowsTheSessionStatesOfTheCallTheWindowFollows) {
         {CallingOutWhileRingingIn, SessionState::Connected, Connected},
         {CallingOutWhileRingingIn, SessionState::Disconnected, Idle},
         {Connected, SessionState::InProgress, CallingOut},
+        // While a number is dialled, a caller is announced, and an ending reported is an
+        // earlier call's: the one dialled has no session yet.
+        {Dialling, SessionState::Incoming, RingingIn},
+        {Dialling, SessionState::Disconnected, Dialling},
         // States without actions.
         {Connected, SessionState::Hold, Connected},
         {RingingIn, SessionState::Idle, RingingIn},
@@ -44,6 +48,25 @@ TEST(CallPhase, FollowsTheSessionStatesOfTheCallTheWindowFollows) {
     for (const auto& c : cases) {
         EXPECT_EQ(NextCallPhase(c.from, c.reported), c.to)
             << Name(c.from).toStdString() << " + " << rtc::Name(c.reported).toStdString();
+    }
+}
+
+TEST(CallPhase, OnceTheNumberIsDialledItsCallIsSetUpUnlessACallerTookThePhase) {
+    const struct {
+        CallPhase from;
+        bool placed;
+        CallPhase to;
+    } cases[] = {
+        {Dialling, true, CallingOut},
+        {Dialling, false, Idle},
+        // A caller announced during the tones, who gave up or still waits.
+        {Idle, true, CallingOut},
+        {RingingIn, true, RingingIn},
+        {RingingIn, false, RingingIn},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PhaseAfterDialling(c.from, c.placed), c.to)
+            << Name(c.from).toStdString() << (c.placed ? " placed" : " not placed");
     }
 }
 

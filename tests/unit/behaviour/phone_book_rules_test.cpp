@@ -43,18 +43,18 @@ TEST(PhoneBookRow, SortsWithoutRegardToCaseAndKeepsTheNewItemFirst) {
 
 TEST(PhoneBookFile, SavesTrimmedRowsWithoutTheNewItemAndReadsThemBack) {
     QTemporaryDir dir;
-    ASSERT_TRUE(SavePhoneBook(dir.path(), {kNewItemRow, "  Ann--1 ", "", "Bob--2"}));
+    ASSERT_TRUE(SavePhoneBook(DataDirectory(dir.path()), {kNewItemRow, "  Ann--1 ", "", "Bob--2"}));
     EXPECT_EQ(ReadBytes(PhoneBookPath(dir.path())), "Ann--1\n\nBob--2\n");
-    const LineFileRead read = LoadPhoneBook(dir.path());
+    const LineFileRead read = LoadPhoneBook(DataDirectory(dir.path()));
     EXPECT_EQ(read.state, LineFileState::Read);
     EXPECT_EQ(read.lines, (QStringList{"Ann--1", "", "Bob--2"}));
 }
 
 TEST(PhoneBookFile, LoadsAnUnterminatedLastLineAndTellsAMissingFile) {
     QTemporaryDir dir;
-    EXPECT_EQ(LoadPhoneBook(dir.path()).state, LineFileState::Missing);
+    EXPECT_EQ(LoadPhoneBook(DataDirectory(dir.path())).state, LineFileState::Missing);
     WriteBytes(PhoneBookPath(dir.path()), "Ann--1\r\nBob--2");
-    EXPECT_EQ(LoadPhoneBook(dir.path()).lines, (QStringList{"Ann--1", "Bob--2"}));
+    EXPECT_EQ(LoadPhoneBook(DataDirectory(dir.path())).lines, (QStringList{"Ann--1", "Bob--2"}));
 }
 
 }  // namespace

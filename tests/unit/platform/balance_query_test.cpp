@@ -15,6 +15,12 @@ using namespace std::chrono_literals;
 
 const QStringList kNoResponseMessages{"Error in OpenURL"};
 
+// The query as the dialer makes it, here on the test's thread: the GET, then what it shows.
+BalanceOutcome QueryBalance(const CurlHttpClient& http, const WebEndpoint& service,
+                            const QString& user, const QString& password) {
+    return BalanceOutcomeOf(http.Get(BalanceUrl(service, user, password), kBalanceAnswerMaxBytes));
+}
+
 BalanceOutcome QueryWithShortTimeouts(const WebEndpoint& service) {
     CurlHttpClient http(1s, 1s);
     return QueryBalance(http, service, "1001", "secret");
