@@ -27,6 +27,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${NORVEXA_HOMEPAGE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Every web page of the provider opens through xdg-open: without it none opens at all.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
+# Over TLS the provider's certificate is checked against the system's trust store.
+if(NORVEXA_SIP_TRANSPORT STREQUAL "tls")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ca-certificates")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # Debian's record of the package's changes and the lintian findings it keeps on purpose go into

@@ -36,6 +36,9 @@ RealPlatform::RealPlatform()
         engine.stateDirectory = dataDirectory.FilePath(QStringLiteral("engine"));
     }
     engine.soundsDirectory = SoundsDirectory();
+    const ProviderConfig provider = DefaultProviderConfig();
+    engine.transport = provider.sipTransport;
+    engine.mediaEncryption = provider.mediaEncryption;
     EnginePlatform platform = LoadEnginePlatformInBackground(EngineModulePath(), engine);
     sounds_ = platform.sounds;
     services_.createRtcClient = platform.createClient;
@@ -50,7 +53,7 @@ RealPlatform::RealPlatform()
     services_.network = network_.get();
     services_.sleep = sleep_.get();
     services_.dataDirectory = dataDirectory;
-    services_.provider = DefaultProviderConfig();
+    services_.provider = provider;
 }
 
 RealPlatform::~RealPlatform() = default;

@@ -11,6 +11,12 @@ constexpr int kPasswordMaxChars = 127;
 constexpr int kUserNameMaxChars = 128;
 constexpr int kDomainMaxChars = 128;
 
+QString FailedRegistrationStatus(long statusCode) {
+    return statusCode == rtc::kUnverifiedServerCertificate
+               ? QStringLiteral("The server's certificate could not be verified")
+               : QStringLiteral("Invalid User");
+}
+
 }  // namespace
 
 Registration::Registration(DialerContext context) : context_(context) {}
@@ -159,7 +165,7 @@ void Registration::HandleRegistrationStateChange(rtc::RegistrationEvent& event) 
             break;
         default:
             view.EnableRedial(false);
-            view.ShowStatus(QStringLiteral("Invalid User"));
+            view.ShowStatus(FailedRegistrationStatus(statusCode));
             state.isRegistered = false;
             view.EnableCredentialFields();
             view.ShowLoggedOut();

@@ -34,6 +34,11 @@ CallerLookup LookUpCallerOf(const std::shared_ptr<rtc::Session>& session) {
     return {.caller = ReadableSipUser(SipUserPart(uri)), .failure = QString()};
 }
 
+long EndedStatusCode(rtc::SessionEvent& event) {
+    long statusCode = 0;
+    return rtc::Succeeded(event.get_StatusCode(&statusCode)) ? statusCode : 0;
+}
+
 }  // namespace
 
 SessionStates::SessionStates(DialerContext context) : context_(context) {}
@@ -71,7 +76,7 @@ void SessionStates::HandleSessionStateChange(rtc::SessionEvent& event) {
             EnterConnected();
             break;
         case rtc::SessionState::Disconnected:
-            EnterDisconnected();
+            EnterDisconnected(EndedStatusCode(event));
             break;
         default:
             break;
@@ -192,7 +197,7 @@ void SessionStates::EnterConnected() {
     context_.dialer.startCountingDuration();
 }
 
-void SessionStates::EnterDisconnected() {
+void SessionStates::EnterDisconnected(long statusCode) {
     DialerState& state = context_.state;
     DialerView& view = context_.view;
     context_.services.sounds->StopIfPlaying(kRingbackSound);
@@ -206,7 +211,9 @@ void SessionStates::EnterDisconnected() {
         state.missedCallLogged = true;
     }
     state.callPhase = NextCallPhase(state.callPhase, rtc::SessionState::Disconnected);
-    view.ShowCallStatus(QStringLiteral("Call Disconnected..."));
+    view.ShowCallStatus(statusCode == rtc::kMediaNotEncrypted
+                            ? QStringLiteral("The call could not be encrypted")
+                            : QStringLiteral("Call Disconnected..."));
     view.ShowDuration(QString());
     context_.dialer.stopCountingDuration();
     view.EnableLogin(true);

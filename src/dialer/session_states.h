@@ -24,7 +24,8 @@ class SessionStates {
     void EnterAnswering();
     void EnterInProgress();
     void EnterConnected();
-    void EnterDisconnected();
+    // `statusCode` says why the call ended (0 when nothing in particular).
+    void EnterDisconnected(long statusCode);
 
     DialerContext context_;
 };

@@ -105,7 +105,7 @@ rtc::HResult FakeSessionEvent::get_Session(std::shared_ptr<rtc::Session>* out) {
 }
 
 rtc::HResult FakeSessionEvent::get_StatusCode(long* out) {
-    *out = 0;
+    *out = statusCode;
     return rtc::kOk;
 }
 

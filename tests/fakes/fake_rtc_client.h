@@ -69,14 +69,15 @@ class FakeRegistrationEvent : public rtc::RegistrationEvent {
 class FakeSessionEvent : public rtc::SessionEvent {
   public:
     FakeSessionEvent(rtc::SessionState state, std::shared_ptr<rtc::Session> session,
-                     bool readable = true)
-        : state(state), session(std::move(session)), readable(readable) {}
+                     bool readable = true, long statusCode = 0)
+        : state(state), session(std::move(session)), readable(readable), statusCode(statusCode) {}
     rtc::HResult get_State(rtc::SessionState* out) override;
     rtc::HResult get_Session(std::shared_ptr<rtc::Session>* out) override;
     rtc::HResult get_StatusCode(long* out) override;
     rtc::SessionState state;
     std::shared_ptr<rtc::Session> session;
     bool readable;
+    long statusCode;
 };
 
 class FakeIntensityEvent : public rtc::IntensityEvent {

@@ -36,6 +36,14 @@ RtpReceiver::~RtpReceiver() {
     }
 }
 
+bool RtpReceiver::IsClearPcmuSilence(const unsigned char* packet, long payloadStart, long size) {
+    constexpr int kPcmuPayloadType = 0;
+    // Mu-law's two codes for zero.
+    auto silent = [](unsigned char sample) { return sample == 0xFF || sample == 0x7F; };
+    return (packet[1] & 0x7F) == kPcmuPayloadType && size > payloadStart &&
+           std::all_of(packet + payloadStart, packet + size, silent);
+}
+
 void RtpReceiver::ReadPending() {
     unsigned char packet[2048];
     long size = 0;
@@ -50,6 +58,9 @@ void RtpReceiver::Take(const unsigned char* packet, long size) {
     }
     ++packets_;
     const long payloadStart = kRtpHeaderSize + 4 * (packet[0] & 0x0F);
+    if (IsClearPcmuSilence(packet, payloadStart, size)) {
+        ++clearSilence_;
+    }
     if ((packet[1] & 0x7F) != payloadType_ || size < payloadStart + 4) {
         return;
     }

@@ -15,9 +15,9 @@ constexpr int kListenBoundMs = 15000;
 constexpr int kStopBoundMs = 10000;
 constexpr int kKillBoundMs = 5000;
 
-// Binds a UDP socket to 127.0.0.1:`port` (0: any free port); returns the descriptor or -1.
-int BindLoopbackUdp(quint16 port) {
-    const int descriptor = ::socket(AF_INET, SOCK_DGRAM, 0);
+// Binds a socket of `type` to 127.0.0.1:`port` (0: any free port); returns the descriptor or -1.
+int BindLoopback(quint16 port, int type = SOCK_DGRAM) {
+    const int descriptor = ::socket(AF_INET, type, 0);
     if (descriptor < 0) {
         return -1;
     }
@@ -40,7 +40,7 @@ QString ReadFile(const QString& path) {
 }  // namespace
 
 quint16 FreeLoopbackUdpPort() {
-    const int descriptor = BindLoopbackUdp(0);
+    const int descriptor = BindLoopback(0);
     if (descriptor < 0) {
         return 0;
     }
@@ -111,6 +111,11 @@ bool SippProcess::TryStart() {
     for (const auto& [name, value] : options_.keys) {
         arguments << "-key" << name << value;
     }
+    if (options_.transport == SippTransport::Tcp) {
+        // One connection for all calls, as a provider's server keeps a client's.
+        arguments << "-t"
+                  << "t1";
+    }
     arguments << options_.extraArguments;
     if (options_.calls > 0) {
         arguments << "-m" << QString::number(options_.calls);
@@ -144,7 +149,8 @@ bool SippProcess::WaitUntilListening() {
             if (!IsRunning()) {
                 return true;
             }
-            const int probe = BindLoopbackUdp(port_);
+            const int probe = BindLoopback(
+                port_, options_.transport == SippTransport::Tcp ? SOCK_STREAM : SOCK_DGRAM);
             if (probe < 0) {
                 return true;
             }

@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+// The transport SIPp listens and sends on.
+enum class SippTransport { Udp, Tcp };
+
 // How to run SIPp for a test. Everything it sends and binds stays on 127.0.0.1, or inside a
 // network namespace of the test's own.
 struct SippOptions {
@@ -22,13 +25,14 @@ struct SippOptions {
     std::chrono::seconds bound{90};       // SIPp is killed when it runs longer than this
     QString localAddress{"127.0.0.1"};    // the address SIPp binds and names in its messages
     QString networkNamespace;             // a named namespace to run in; empty: this one
+    SippTransport transport = SippTransport::Udp;
 };
 
 // One run of the registrar scenario: it asks `user` for `password` by digest and grants
 // `expiresSeconds` at a time (registrar.xml tells how it answers refreshes).
 SippOptions RegistrarOptions(const QString& user, const QString& password, int expiresSeconds);
 
-// One SIPp run for a test, on a free UDP port of 127.0.0.1. Bounded with `timeout` and ended
+// One SIPp run for a test, on a free port of 127.0.0.1. Bounded with `timeout` and ended
 // by its process id when the test is done with it (or when this object goes away).
 class SippProcess {
   public:

@@ -84,6 +84,18 @@ TEST_F(CallFlowTest, AnOutgoingCallRingsConnectsCountsAndEnds) {
 }
 
 // The far end answers, refuses, or the call is cancelled while it rings there.
+TEST_F(CallFlowTest, ACallTheFarEndWouldNotEncryptEndsWithAMessage) {
+    Dial("5551234");
+    const auto session = platform.rtc->lastSession;
+    SessionEvent(SessionState::InProgress, session);
+    Deliver(rtc::EventType::SessionStateChange,
+            std::make_shared<FakeSessionEvent>(SessionState::Disconnected, session, true,
+                                               rtc::kMediaNotEncrypted));
+    EXPECT_EQ(Text(ctl::kCallStatusLabel), "The call could not be encrypted");
+    EXPECT_EQ(TheDialer().phase(), CallPhase::Idle);
+    EXPECT_TRUE(window->Control(ctl::kRedialButton)->isEnabled());
+}
+
 class RingbackTest : public CallFlowTest, public ::testing::WithParamInterface<SessionState> {};
 
 TEST_P(RingbackTest, StopsWhenTheRingingCallIsAnsweredRefusedOrEnds) {

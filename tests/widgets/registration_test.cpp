@@ -215,6 +215,19 @@ TEST_F(RegistrationTest, RefusalReEnablesTheCredentialEdits) {
     EXPECT_TRUE(window->Control(ctl::kPasswordEdit)->isEnabled());
 }
 
+TEST_F(RegistrationTest, AServerCertificateThatFailsVerificationIsNamedOnTheStatusLine) {
+    HandOver("alice", "secret");
+    Register();
+    DeliverRegistration(RegistrationState::Registering);
+    Deliver(rtc::EventType::RegistrationStateChange,
+            std::make_shared<FakeRegistrationEvent>(RegistrationState::Rejected,
+                                                    rtc::kUnverifiedServerCertificate));
+    EXPECT_EQ(Text(ctl::kStatusLabel), "The server's certificate could not be verified");
+    EXPECT_FALSE(TheDialer().registered());
+    EXPECT_TRUE(Shown(ctl::kLoginButton));
+    EXPECT_TRUE(window->Control(ctl::kUserNameEdit)->isEnabled());
+}
+
 TEST_F(RegistrationTest, AnUnreadableEventOnlyShowsTheStatusLine) {
     window->SetVisible(ctl::kStatusLabel, false);
     window->SetText(ctl::kStatusLabel, "before");

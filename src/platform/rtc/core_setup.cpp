@@ -9,6 +9,7 @@
 #include "platform/rtc/nat_traversal.h"
 #include "platform/rtc/nss_context_hold.h"
 #include "platform/rtc/silent_sound_card.h"
+#include "platform/rtc/sip_transport.h"
 #include "platform/rtc/sound_cards.h"
 #include "platform/rtc/user_agent.h"
 
@@ -45,13 +46,8 @@ void KeepDatabasesAway(linphone::Config& config) {
     config.setInt("net", "auto_net_state_mon", 0);
 }
 
-void UseUdpOnFreePorts(linphone::Core& core) {
-    auto transports = linphone::Factory::get()->createTransports();
-    transports->setUdpPort(-1);  // a free port chosen by the system
-    transports->setTcpPort(0);
-    transports->setTlsPort(0);
-    transports->setDtlsPort(0);
-    core.setTransports(transports);
+void UseFreePorts(linphone::Core& core, const EngineOptions& options) {
+    OpenSipTransport(core, options);
     core.setAudioPort(-1);
     core.setVideoPort(-1);
     core.setTextPort(-1);
@@ -163,7 +159,8 @@ std::shared_ptr<linphone::Core> StartEngineCore(const EngineOptions& options,
     }
     KeepDatabasesAway(*core->getConfig());
     SetRecoveryTimers(*core->getConfig(), options);
-    UseUdpOnFreePorts(*core);
+    UseFreePorts(*core, options);
+    EncryptMedia(*core, options.mediaEncryption);
     RefuseInstantMessages(*core);
     SetUpCallMedia(*core, options);
     SetUserAgent(*core);

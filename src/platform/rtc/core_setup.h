@@ -10,7 +10,8 @@
 inline constexpr const char* kIncomingRingFile = "ring-incoming.wav";
 
 // Creates and starts the engine's one core: configuration and state in the state directory (no
-// databases, nothing elsewhere), SIP over UDP only on a port the system chooses, NAT keep-alive,
+// databases, nothing elsewhere), SIP over the provider's one transport on a port the system
+// chooses, SRTP as the provider asks, NAT keep-alive,
 // RFC 2833 DTMF, the dialer's incoming ring, the saved volumes and audio devices, and the
 // silent card when the machine has no sound card. Null when the core cannot be made.
 std::shared_ptr<linphone::Core> StartEngineCore(const EngineOptions& options,

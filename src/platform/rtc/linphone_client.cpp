@@ -48,8 +48,11 @@ rtc::HResult LinphoneRtcClient::Initialize() {
     if (!core_) {
         return rtc::kFail;
     }
+    // The gate reads datagrams; over TCP or TLS no UDP port is open and there is none to guard.
     guardedPort_ = LocalSipPort();
-    sipgate::Guard(guardedPort_);
+    if (guardedPort_ > 0) {
+        sipgate::Guard(guardedPort_);
+    }
     callbacks_ = std::make_shared<CoreCallbacks>(registrations_, sessions_);
     core_->addListener(callbacks_);
     context_->AttachCore(core_);
@@ -94,7 +97,9 @@ rtc::HResult LinphoneRtcClient::Shutdown() {
     driver_.reset();
     core_->stop();
     core_.reset();
-    sipgate::Release(guardedPort_);
+    if (guardedPort_ > 0) {
+        sipgate::Release(guardedPort_);
+    }
     shutDown_ = true;
     return rtc::kOk;
 }

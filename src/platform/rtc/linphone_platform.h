@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/provider_config.h"
 #include "platform/rtc/rtc_client.h"
 #include "platform/sound/sound_player.h"
 
@@ -21,6 +22,12 @@ struct EngineOptions {
     // How long a call may go without receiving any media before the engine ends it: the far
     // end or the network is gone.
     std::chrono::seconds mediaTimeout{30};
+    // How SIP reaches the provider, and whether call media must be encrypted.
+    SipTransport transport = SipTransport::Udp;
+    MediaEncryption mediaEncryption = MediaEncryption::Off;
+    // The certificates a TLS server's must chain to; empty: the system's trust store. Only a
+    // test sets it, to trust a certificate authority of its own.
+    QString trustedCertificates;
     // Where the machine's sound device nodes appear and go as cards are plugged in and pulled
     // out; the engine reads its sound cards again on every change there.
     QString soundDeviceFolder = QStringLiteral("/dev/snd");

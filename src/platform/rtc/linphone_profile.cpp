@@ -1,6 +1,7 @@
 #include "platform/rtc/linphone_profile.h"
 
 #include "platform/rtc/registration_rules.h"
+#include "platform/rtc/sip_transport.h"
 
 namespace {
 
@@ -15,8 +16,10 @@ std::shared_ptr<linphone::Address> SipAddress(linphone::Core& core, const QStrin
 std::shared_ptr<linphone::AccountParams> LinphoneProfile::AccountParamsFor(
     linphone::Core& core, const ProvisioningDocument& document) {
     auto identity = SipAddress(core, document.userUri);
-    auto registrar = SipAddress(core, document.registrarAddress, ";transport=udp");
-    auto proxy = SipAddress(core, document.proxyAddress, ";transport=udp;lr");
+    const QString transport =
+        QStringLiteral(";transport=") + TransportParameter(document.transport);
+    auto registrar = SipAddress(core, document.registrarAddress, transport);
+    auto proxy = SipAddress(core, document.proxyAddress, transport + ";lr");
     if (!identity || !registrar || !proxy || identity->getUsername().empty()) {
         return nullptr;
     }

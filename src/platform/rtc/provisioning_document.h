@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+#include "platform/provider_config.h"
+
 // What a provisioning document tells the engine about the user and the provider's servers.
 struct ProvisioningDocument {
     QString account;      // the user's account, the digest user name
@@ -12,6 +14,8 @@ struct ProvisioningDocument {
     QString proxyAddress;      // "host" or "host:port"; calls go through it
     QString registrarAddress;  // "host" or "host:port"; registrations go to it
     int expiresSeconds = 600;  // how long a registration lasts before it is refreshed
+    // How the servers are reached: the engine's transport, whatever the document names.
+    SipTransport transport = SipTransport::Udp;
 };
 
 // Reads a provisioning document such as

@@ -12,7 +12,17 @@ constexpr long kRequestTimeoutCode = 408;
 
 RegistrationService::RegistrationService(std::shared_ptr<EngineContext> context,
                                          std::shared_ptr<EventDispatcher> dispatcher)
-    : context_(std::move(context)), dispatcher_(std::move(dispatcher)) {}
+    : context_(std::move(context)), dispatcher_(std::move(dispatcher)) {
+    if (context_->Options().transport == SipTransport::Tls) {
+        certificates_ = CertificateFailureWatch::Start();
+    }
+}
+
+RegistrationService::~RegistrationService() {
+    if (certificates_) {
+        certificates_->Stop();
+    }
+}
 
 rtc::HResult RegistrationService::CreateProfile(const QString& provisioningXml,
                                                 std::shared_ptr<rtc::Profile>* profile) {
@@ -24,6 +34,9 @@ rtc::HResult RegistrationService::CreateProfile(const QString& provisioningXml,
         return rtc::kNotInitialized;
     }
     std::optional<ProvisioningDocument> document = ParseProvisioningDocument(provisioningXml);
+    if (document) {
+        document->transport = context_->Options().transport;
+    }
     if (!document || !LinphoneProfile::AccountParamsFor(*core, *document)) {
         return rtc::kInvalidProfile;
     }
@@ -89,6 +102,11 @@ void RegistrationService::OnAccountState(const std::shared_ptr<linphone::Account
         statusCode = 200;
     } else if (state == linphone::RegistrationState::Failed && account->getErrorInfo()) {
         statusCode = account->getErrorInfo()->getProtocolCode();
+    }
+    // Over TLS a refused certificate is reported as any other failure to reach the server.
+    const bool certificateRefused = certificates_ && certificates_->TakeFailure();
+    if (state == linphone::RegistrationState::Failed && certificateRefused) {
+        statusCode = rtc::kUnverifiedServerCertificate;
     }
     if (auto next = profile->Follow(state, static_cast<int>(statusCode))) {
         Report(profile, *next, statusCode);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/rtc/certificate_failure_watch.h"
 #include "platform/rtc/engine_context.h"
 #include "platform/rtc/event_dispatcher.h"
 #include "platform/rtc/linphone_profile.h"
@@ -16,6 +17,9 @@ class RegistrationService final : public rtc::Provisioning {
   public:
     RegistrationService(std::shared_ptr<EngineContext> context,
                         std::shared_ptr<EventDispatcher> dispatcher);
+    ~RegistrationService() override;
+    RegistrationService(const RegistrationService&) = delete;
+    RegistrationService& operator=(const RegistrationService&) = delete;
 
     rtc::HResult CreateProfile(const QString& provisioningXml,
                                std::shared_ptr<rtc::Profile>* profile) override;
@@ -53,4 +57,6 @@ class RegistrationService final : public rtc::Provisioning {
     // registrations is its giving them up for want of a network, not the registrar's answer.
     bool networkUp_ = true;
     QObject timerOwner_;  // pending time-outs die with the service
+    // Over TLS only: watching the engine's log costs it a little on every line.
+    std::shared_ptr<CertificateFailureWatch> certificates_;
 };

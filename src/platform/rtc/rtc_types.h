@@ -125,4 +125,11 @@ constexpr long kRegisterAll = kRegisterSessions | kRegisterMessaging | kRegister
 
 constexpr long kMaxVolume = 65535;
 
+// Status codes of events for failures the engine finds itself, beyond SIP's (which end at 699).
+// A registration ends with the first when the server's TLS certificate could not be verified
+// (untrusted, expired, or for another name); a call ends with the second when encryption is
+// mandatory and the far end would not encrypt its media.
+constexpr long kUnverifiedServerCertificate = 1001;
+constexpr long kMediaNotEncrypted = 1002;
+
 }  // namespace rtc

@@ -5,8 +5,25 @@
 
 namespace {
 
-long StatusCodeOf(const linphone::Call& call, rtc::SessionState state) {
-    if (state != rtc::SessionState::Disconnected || !call.getErrorInfo()) {
+// The far end answered without the encryption the provider makes mandatory. The engine ends
+// such a call itself, before any media flows; it reports it connected first, and then ended
+// for no reason it names.
+bool FarEndRefusedEncryption(linphone::Call& call, MediaEncryption required) {
+    if (required != MediaEncryption::Mandatory) {
+        return false;
+    }
+    auto remote = call.getRemoteParams();
+    return remote && remote->getMediaEncryption() == linphone::MediaEncryption::None;
+}
+
+long StatusCodeOf(linphone::Call& call, rtc::SessionState state, MediaEncryption required) {
+    if (state != rtc::SessionState::Disconnected) {
+        return 0;
+    }
+    if (FarEndRefusedEncryption(call, required)) {
+        return rtc::kMediaNotEncrypted;
+    }
+    if (!call.getErrorInfo()) {
         return 0;
     }
     return call.getErrorInfo()->getProtocolCode();
@@ -59,8 +76,11 @@ void SessionService::OnCallState(const std::shared_ptr<linphone::Call>& call,
     if (!session) {
         return;
     }
-    if (auto next = NextSessionState(session->State(), state)) {
-        Report(session, *next, StatusCodeOf(*call, *next));
+    const MediaEncryption required = context_->Options().mediaEncryption;
+    const bool endingUnencrypted =
+        state == linphone::Call::State::Connected && FarEndRefusedEncryption(*call, required);
+    if (auto next = NextSessionState(session->State(), state); next && !endingUnencrypted) {
+        Report(session, *next, StatusCodeOf(*call, *next, required));
     }
     if (state == linphone::Call::State::Released) {
         session->AttachCall(nullptr);
