@@ -127,6 +127,13 @@ Verdict InspectRequest(std::string_view datagram, const Message& message) {
     return Pass(datagram.size());
 }
 
+// A 3xx answer to a REGISTER. The engine's registration refresher, once redirected, later sends
+// its refresh with an object it has already freed: the process ends minutes after the answer.
+bool IsRedirectionOfARegistration(const Message& message) {
+    const std::string_view code = message.startLine.substr(message.startLine.find(' ') + 1, 1);
+    return code == "3" && CSeqOf(message).method == "REGISTER";
+}
+
 Verdict InspectResponse(std::string_view datagram, const Message& message) {
     if (!IsWellFormedStatusLine(message.startLine)) {
         return Drop("a malformed status line");
@@ -136,6 +143,9 @@ Verdict InspectResponse(std::string_view datagram, const Message& message) {
     }
     if (!CSeqOf(message).valid) {
         return Drop("a CSeq SIP does not allow");
+    }
+    if (IsRedirectionOfARegistration(message)) {
+        return Drop("a redirection of a registration");
     }
     if (!IsWellFormedCallId(message)) {
         return Drop("a Call-ID SIP does not allow");

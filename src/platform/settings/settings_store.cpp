@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
+#include <QStringList>
 #include <chrono>
 
 #include "platform/ui/app_identity.h"
@@ -56,6 +57,22 @@ void RemoveOwnerlessLock(const QString& lockPath) {
     }
 }
 
+// Qt removes a dead writer's lock under a second lock beside it (".rmlock"), and that one, if
+// stale itself, under a third: a writer killed in the middle of any of these leaves that lock
+// empty, and until it is 30 s old every lock above it stays too. Deepest first, so that each
+// removal frees the one above.
+void RemoveOwnerlessLocks(const QString& lockPath) {
+    constexpr int kDeepestRemovalLock = 4;
+    QStringList chain{lockPath};
+    while (chain.size() <= kDeepestRemovalLock &&
+           QFileInfo::exists(chain.last() + QStringLiteral(".rmlock"))) {
+        chain.append(chain.last() + QStringLiteral(".rmlock"));
+    }
+    for (auto lock = chain.crbegin(); lock != chain.crend(); ++lock) {
+        RemoveOwnerlessLock(*lock);
+    }
+}
+
 }  // namespace
 
 QSettingsStore::QSettingsStore() : path_(DefaultSettingsPath()) {}
@@ -80,10 +97,7 @@ bool QSettingsStore::SetValues(const SettingsValues& values) {
     if (!EnsurePrivateFile(path_)) {
         return false;
     }
-    // Qt removes a dead writer's lock under a second lock beside it, which a writer killed in
-    // the middle of that leaves empty as well: until it is 30 s old, the first stays too.
-    RemoveOwnerlessLock(path_ + QStringLiteral(".lock.rmlock"));
-    RemoveOwnerlessLock(path_ + QStringLiteral(".lock"));
+    RemoveOwnerlessLocks(path_ + QStringLiteral(".lock"));
     QSettings settings(path_, QSettings::IniFormat);
     for (const auto& [name, value] : values) {
         settings.setValue(name, value);
