@@ -65,6 +65,9 @@ class NetworkOfItsOwn {
 
 class NetworkChangeEndToEnd : public NetworkOfItsOwn, public RealEngineWindowTest {
   protected:
+    // The dialer lets go of the watch as it goes: it must go before the watch does.
+    ~NetworkChangeEndToEnd() override { window.reset(); }
+
     void SetUp() override {
         if (::geteuid() != 0) {
             GTEST_SKIP() << "network namespaces need root";
