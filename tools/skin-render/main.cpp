@@ -1,4 +1,5 @@
-// Renders every picture of the dialer's skin into the resources folder.
+// Renders every picture of the dialer's skin into the resources folder, at standard density and,
+// in the skin folder's "2x" folder, at double density for HiDPI screens.
 //
 //   norvexa-skin-render <skin folder> <icon folder> [--preview <folder>]
 
@@ -35,33 +36,48 @@ bool KeyAtCorner(const QImage& picture, QRgb key, const QString& name) {
     return true;
 }
 
-bool RenderHandset(const QString& folder) {
+bool RenderHandset(const QString& folder, Density density) {
     const SkinArt handset = HandsetArt();
-    const QImage skin = SkinImage(handset);
-    bool ok =
-        KeyAtCorner(skin, palette::kSkinKey, handset.name) && Save(skin, folder, handset.name) &&
-        Save(skin.copy(0, 0, skin.width(), 440), folder, PictureName(SkinPicture::HandsetTop)) &&
-        Save(skin.copy(0, 439, skin.width(), 108), folder,
-             PictureName(SkinPicture::HandsetBottom)) &&
-        WriteFaces(handset, folder);
+    const QImage skin = SkinImage(handset, density);
+    const int scale = static_cast<int>(density);
+    bool ok = KeyAtCorner(skin, palette::kSkinKey, handset.name) &&
+              Save(skin, folder, handset.name) &&
+              Save(skin.copy(0, 0, skin.width(), 440 * scale), folder,
+                   PictureName(SkinPicture::HandsetTop)) &&
+              Save(skin.copy(0, 439 * scale, skin.width(), 108 * scale), folder,
+                   PictureName(SkinPicture::HandsetBottom)) &&
+              WriteFaces(handset, folder, density);
     for (const SkinArt& loose : LooseButtonArt()) {
-        ok = ok && WriteFaces(loose, folder);
+        ok = ok && WriteFaces(loose, folder, density);
     }
-    for (const NamedPicture& slider : SliderPictures(skin)) {
+    for (const NamedPicture& slider : SliderPictures(skin, density)) {
         ok = ok && KeyAtCorner(slider.picture, palette::kSliderKey, slider.name) &&
              Save(slider.picture, folder, slider.name);
     }
     return ok;
 }
 
-bool RenderDialogs(const QString& folder) {
+bool RenderDialogs(const QString& folder, Density density) {
     bool ok = true;
     for (const SkinArt& dialog : DialogArt()) {
-        const QImage skin = SkinImage(dialog);
+        const QImage skin = SkinImage(dialog, density);
         ok = ok && KeyAtCorner(skin, palette::kSkinKey, dialog.name) &&
-             Save(skin, folder, dialog.name) && WriteFaces(dialog, folder);
+             Save(skin, folder, dialog.name) && WriteFaces(dialog, folder, density);
     }
     return ok;
+}
+
+// The skin at standard density in the folder, and at double density in its "2x" folder, under
+// the same names.
+bool RenderSkin(const QString& folder) {
+    const QString doubleFolder = folder + QStringLiteral("/2x");
+    if (!QDir().mkpath(doubleFolder)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(doubleFolder));
+        return false;
+    }
+    return RenderHandset(folder, Density::Standard) && RenderDialogs(folder, Density::Standard) &&
+           RenderHandset(doubleFolder, Density::Double) &&
+           RenderDialogs(doubleFolder, Density::Double);
 }
 
 bool RenderIcons(const QString& folder) {
@@ -102,8 +118,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create the output folders\n");
         return 1;
     }
-    const bool ok = RenderHandset(skinFolder) && RenderDialogs(skinFolder) &&
-                    RenderIcons(iconFolder) &&
+    const bool ok = RenderSkin(skinFolder) && RenderIcons(iconFolder) &&
                     (!withPreview || RenderPreviews(skinFolder, args[3]));
     return ok ? 0 : 1;
 }

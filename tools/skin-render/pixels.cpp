@@ -36,6 +36,23 @@ QImage FlattenOnKey(const QImage& art, QRgb key) {
     return out;
 }
 
+QImage FlattenWithinOutline(const QImage& art, const QImage& outline, QRgb key) {
+    const QImage straight = art.convertToFormat(QImage::Format_ARGB32);
+    const QImage standard = outline.convertToFormat(QImage::Format_RGB32);
+    const int scale = straight.width() / standard.width();
+    QImage out(straight.size(), QImage::Format_RGB32);
+    for (int y = 0; y < straight.height(); ++y) {
+        for (int x = 0; x < straight.width(); ++x) {
+            const QRgb under = standard.pixel(x / scale, y / scale);
+            out.setPixel(x, y,
+                         Opaque(under) == Opaque(key)
+                             ? key
+                             : AvoidKey(Blend(straight.pixel(x, y), under), key));
+        }
+    }
+    return out;
+}
+
 QImage FlattenOverBackdrop(const QImage& art, const QImage& backdrop, QRgb key, int minAlpha) {
     const QImage straight = art.convertToFormat(QImage::Format_ARGB32);
     QImage out(straight.size(), QImage::Format_RGB32);

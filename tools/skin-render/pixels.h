@@ -12,6 +12,12 @@
 // the key colour would leave a pink fringe on the desktop.
 QImage FlattenOnKey(const QImage& art, QRgb key);
 
+// Flattens art drawn at a whole multiple of `outline`'s size inside the outline that picture
+// already has: a pixel whose standard pixel is the key colour takes the key colour; every other
+// pixel is opaque, its art blended over the standard pixel's colour, so an edge pixel the art
+// covers only in part still shows the colour the standard picture gives it.
+QImage FlattenWithinOutline(const QImage& art, const QImage& outline, QRgb key);
+
 // Like FlattenOnKey, for art whose surroundings are known (a slider over the skin): pixels covered
 // at least `minAlpha` are blended over `backdrop` (same size), the others take the key colour.
 QImage FlattenOverBackdrop(const QImage& art, const QImage& backdrop, QRgb key, int minAlpha);

@@ -9,22 +9,34 @@ bool Shows(const FaceArt& face, Layout layout) {
     return face.layout == Layout::Both || face.layout == layout;
 }
 
-// The whole window in one layout, with at most one face pressed, flattened on the key colour.
-QImage ComposeScene(const SkinArt& skin, Layout layout, const FaceArt* pressedFace) {
-    QImage art(skin.size, QImage::Format_ARGB32_Premultiplied);
-    art.fill(Qt::transparent);
-    QPainter painter(&art);
-    PrepareArtPainter(painter);
-    skin.paintShell(painter);
-    for (const FaceArt& face : skin.faces) {
-        if (Shows(face, layout)) {
-            painter.save();
-            face.paint(painter, &face == pressedFace);
-            painter.restore();
+int Scale(Density density) {
+    return static_cast<int>(density);
+}
+
+// The whole window in one layout, with at most one face pressed, drawn with transparency.
+QImage DrawScene(const SkinArt& skin, Layout layout, const FaceArt* pressedFace, Density density) {
+    return DrawnArt(skin.size, density, [&](QPainter& painter) {
+        skin.paintShell(painter);
+        for (const FaceArt& face : skin.faces) {
+            if (Shows(face, layout)) {
+                painter.save();
+                face.paint(painter, &face == pressedFace);
+                painter.restore();
+            }
         }
+    });
+}
+
+// The scene flattened on the key colour; at double density inside the standard picture's outline.
+QImage ComposeScene(const SkinArt& skin, Layout layout, const FaceArt* pressedFace,
+                    Density density) {
+    const QImage standard =
+        FlattenOnKey(DrawScene(skin, layout, pressedFace, Density::Standard), palette::kSkinKey);
+    if (density == Density::Standard) {
+        return standard;
     }
-    painter.end();
-    return FlattenOnKey(art, palette::kSkinKey);
+    return FlattenWithinOutline(DrawScene(skin, layout, pressedFace, density), standard,
+                                palette::kSkinKey);
 }
 
 }  // namespace
@@ -34,22 +46,41 @@ void PrepareArtPainter(QPainter& painter) {
                            QPainter::SmoothPixmapTransform);
 }
 
-QImage SkinImage(const SkinArt& skin) {
-    return ComposeScene(skin, Layout::LoggedOut, nullptr);
+QImage DrawnArt(const QSize& size, Density density, const std::function<void(QPainter&)>& paint) {
+    QImage art(size * Scale(density), QImage::Format_ARGB32_Premultiplied);
+    art.setDevicePixelRatio(Scale(density));
+    art.fill(Qt::transparent);
+    {
+        QPainter painter(&art);
+        PrepareArtPainter(painter);
+        paint(painter);
+    }
+    art.setDevicePixelRatio(1);
+    return art;
 }
 
-QImage FacePicture(const SkinArt& skin, const FaceArt& face, bool pressed) {
+QRect AtDensity(const QRect& rect, Density density) {
+    return {rect.topLeft() * Scale(density), rect.size() * Scale(density)};
+}
+
+QImage SkinImage(const SkinArt& skin, Density density) {
+    return ComposeScene(skin, Layout::LoggedOut, nullptr, density);
+}
+
+QImage FacePicture(const SkinArt& skin, const FaceArt& face, bool pressed, Density density) {
     const Layout layout = face.layout == Layout::Both ? Layout::LoggedOut : face.layout;
-    return ComposeScene(skin, layout, pressed ? &face : nullptr).copy(face.rect);
+    return ComposeScene(skin, layout, pressed ? &face : nullptr, density)
+        .copy(AtDensity(face.rect, density));
 }
 
-bool WriteFaces(const SkinArt& skin, const QString& folder) {
+bool WriteFaces(const SkinArt& skin, const QString& folder, Density density) {
     for (const FaceArt& face : skin.faces) {
-        if (!SavePicture(FacePicture(skin, face, false), folder + '/' + face.upName + ".png")) {
+        if (!SavePicture(FacePicture(skin, face, false, density),
+                         folder + '/' + face.upName + ".png")) {
             return false;
         }
-        if (!face.downName.isEmpty() &&
-            !SavePicture(FacePicture(skin, face, true), folder + '/' + face.downName + ".png")) {
+        if (!face.downName.isEmpty() && !SavePicture(FacePicture(skin, face, true, density),
+                                                     folder + '/' + face.downName + ".png")) {
             return false;
         }
     }

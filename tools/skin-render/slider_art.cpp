@@ -14,17 +14,8 @@ namespace {
 
 const QSize kThumbSize(5, 9);
 
-QImage Transparent(const QSize& size) {
-    QImage art(size, QImage::Format_ARGB32_Premultiplied);
-    art.fill(Qt::transparent);
-    return art;
-}
-
 // A wedge that grows to the right, as volume does, in a dark groove.
-QImage ChannelArt(const QSize& size) {
-    QImage art = Transparent(size);
-    QPainter painter(&art);
-    PrepareArtPainter(painter);
+void PaintChannel(QPainter& painter, const QSize& size) {
     const qreal right = size.width() - 0.5;
     const qreal bottom = size.height() - 1.5;
     QPainterPath wedge;
@@ -45,30 +36,26 @@ QImage ChannelArt(const QSize& size) {
     inset.translate(1.5, 0.5);
     inset.scale((right - 3.0) / right, (bottom - 1.5) / bottom);
     painter.fillPath(inset.map(wedge), level);
-    return art;
 }
 
-QImage ThumbArt() {
-    QImage art = Transparent(kThumbSize);
-    QPainter painter(&art);
-    PrepareArtPainter(painter);
+void PaintThumb(QPainter& painter) {
     const QRectF body(0.5, 0.5, kThumbSize.width() - 1, kThumbSize.height() - 1);
     QLinearGradient shade(body.topLeft(), body.topRight());
     shade.setColorAt(0, QColor(0xff, 0xff, 0xff));
     shade.setColorAt(1, QColor(0xb4, 0xbe, 0xc8));
     painter.fillPath(RoundedRect(body, 1.8), shade);
     painter.strokePath(RoundedRect(body, 1.8), QPen(QColor(0x2a, 0x31, 0x39), 0.8));
-    return art;
 }
 
 }  // namespace
 
-std::vector<NamedPicture> SliderPictures(const QImage& handsetSkin) {
+std::vector<NamedPicture> SliderPictures(const QImage& handsetSkin, Density density) {
     std::vector<NamedPicture> pictures;
     for (const SliderSpec& slider : DialerWindowSliders()) {
         const QRect place = HandsetControlRect(slider.id);
-        const QImage underChannel = handsetSkin.copy(place);
-        const QImage channelArt = ChannelArt(place.size());
+        const QImage underChannel = handsetSkin.copy(AtDensity(place, density));
+        const QImage channelArt = DrawnArt(
+            place.size(), density, [&](QPainter& painter) { PaintChannel(painter, place.size()); });
         pictures.push_back(
             {PictureName(slider.channel),
              FlattenOverBackdrop(channelArt, underChannel, palette::kSliderKey, 50)});
@@ -79,10 +66,10 @@ std::vector<NamedPicture> SliderPictures(const QImage& handsetSkin) {
             QPainter painter(&middle);
             painter.drawImage(0, 0, channelArt);
         }
-        const QRect under(QPoint(place.width() / 2, 0), kThumbSize);
-        pictures.push_back(
-            {PictureName(slider.thumb),
-             FlattenOverBackdrop(ThumbArt(), middle.copy(under), palette::kSliderKey, 60)});
+        const QRect under = AtDensity(QRect(QPoint(place.width() / 2, 0), kThumbSize), density);
+        pictures.push_back({PictureName(slider.thumb),
+                            FlattenOverBackdrop(DrawnArt(kThumbSize, density, PaintThumb),
+                                                middle.copy(under), palette::kSliderKey, 60)});
     }
     return pictures;
 }
