@@ -11,7 +11,7 @@
 #include "ui/skin/skin_button.h"
 #include "ui/skin/skin_edit.h"
 #include "ui/skin/skin_label.h"
-#include "ui/skin/skin_resources.h"
+#include "ui/skin/skin_picture_view.h"
 #include "ui/skin/skin_slider.h"
 
 namespace {
@@ -26,16 +26,6 @@ SkinLabel* CreateLabel(const ControlSpec& entry, bool notify, QWidget* parent) {
     auto* label = new SkinLabel(entry.caption, notify, parent);
     label->SetTextColor(HasWhiteText(entry.id) ? Qt::white : Qt::black);
     return label;
-}
-
-// A background picture: drawn under everything, it lets every click through to the window.
-QLabel* CreatePicture(const ControlSpec& entry, QWidget* parent) {
-    auto* picture = new QLabel(parent);
-    if (const std::optional<SkinPicture> shown = PictureOf(entry.id)) {
-        picture->setPixmap(QPixmap::fromImage(LoadSkinPicture(*shown)));
-    }
-    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return picture;
 }
 
 QWidget* CreateWidget(const ControlSpec& entry, QWidget* parent) {
@@ -72,7 +62,8 @@ QWidget* CreateWidget(const ControlSpec& entry, QWidget* parent) {
         case ControlKind::Browser:
             return new QFrame(parent);
         case ControlKind::Picture:
-            return CreatePicture(entry, parent);
+            // Drawn under everything.
+            return new SkinPictureView(PictureOf(entry.id), parent);
     }
     return new QWidget(parent);
 }

@@ -78,7 +78,8 @@ void PhoneBookDialog::AddControls() {
     closePicture->setGeometry(phone_book_skin::kClosePicture);
     closePicture->setAlignment(Qt::AlignCenter);
     closePicture->SetTextColor(Qt::white);
-    const QImage cross = LoadSkinPicture(SkinPicture::PhoneBookClose);
+    const QImage cross = LoadSkinPicture(SkinPicture::PhoneBookClose,
+                                         DensityForRatio(closePicture->devicePixelRatioF()));
     if (!cross.isNull()) {
         closePicture->setPixmap(QPixmap::fromImage(cross));
     }

@@ -11,14 +11,15 @@
 
 SkinnedDialog::SkinnedDialog(SkinPicture skin, const QSize& skinSize, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      skin_(LoadSkinPicture(skin)),
-      shape_(new SkinnedWindow(*this, skin_)) {
+      skin_([skin](PictureDensity density) { return LoadSkinPicture(skin, density); }),
+      // The outline is cut in window pixels, from the standard picture, at every density.
+      shape_(new SkinnedWindow(*this, skin_.ForRatio(1))) {
     setFixedSize(skinSize);
 }
 
 void SkinnedDialog::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    QPainter(this).drawImage(0, 0, skin_);
+    QPainter(this).drawImage(0, 0, skin_.ForRatio(devicePixelRatioF()));
 }
 
 void SkinnedDialog::mousePressEvent(QMouseEvent* event) {

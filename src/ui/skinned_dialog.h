@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QDialog>
-#include <QImage>
 #include <QSize>
 
 #include "ui/skin/picture_names.h"
+#include "ui/skin/screen_picture.h"
 
 class QPushButton;
 class SkinnedWindow;
@@ -28,6 +28,6 @@ class SkinnedDialog : public QDialog {
     QPushButton* AddSkinButton(const SkinButtonPlace& place, const char* name);
 
   private:
-    QImage skin_;
+    ScreenPicture skin_;
     SkinnedWindow* shape_;  // a child of the dialog
 };

@@ -23,8 +23,14 @@ SkinButton::SkinButton(const QString& caption, std::optional<ButtonFace> face, Q
     setFocusPolicy(Qt::NoFocus);
 }
 
+ScreenPicture SkinButton::FacePicture(FaceState state) const {
+    return ScreenPicture([face = *face_, state](PictureDensity density) {
+        return LoadButtonFace(face, state, density);
+    });
+}
+
 bool SkinButton::AutoLoad() {
-    up_ = face_ ? QPixmap::fromImage(LoadButtonFace(*face_, FaceState::Up)) : QPixmap();
+    up_ = face_ ? FacePicture(FaceState::Up) : ScreenPicture();
     down_.reset();
     if (up_.isNull()) {
         return false;
@@ -34,24 +40,26 @@ bool SkinButton::AutoLoad() {
     return true;
 }
 
-QPixmap SkinButton::CurrentFace() const {
-    if (up_.isNull()) {
-        return {};
-    }
-    if (isDown()) {
+const QImage& SkinButton::CurrentFaceImage() const {
+    const qreal ratio = devicePixelRatioF();
+    if (!up_.isNull() && isDown()) {
         if (!down_) {
-            down_ = QPixmap::fromImage(LoadButtonFace(*face_, FaceState::Down));
+            down_ = FacePicture(FaceState::Down);
         }
         if (!down_->isNull()) {
-            return *down_;
+            return down_->ForRatio(ratio);
         }
     }
-    return up_;
+    return up_.ForRatio(ratio);
+}
+
+QPixmap SkinButton::CurrentFace() const {
+    return QPixmap::fromImage(CurrentFaceImage());
 }
 
 void SkinButton::paintEvent(QPaintEvent*) {
-    const QPixmap face = CurrentFace();
+    const QImage& face = CurrentFaceImage();
     if (!face.isNull()) {
-        QPainter(this).drawPixmap(0, 0, face);
+        QPainter(this).drawImage(0, 0, face);
     }
 }

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <optional>
 
 #include "ui/skin/picture_names.h"
+#include "ui/skin/screen_picture.h"
 
 // A button drawn only by its faces: the up face, and the pressed face while it is held down
 // where the skin has one. Until its faces are loaded, and for good when it has none, it draws
 // nothing. It keeps its caption as its text, which is never drawn. The pressed face is read the
-// first time it is drawn: most buttons are never pressed in a session.
+// first time it is drawn: most buttons are never pressed in a session. Faces are drawn at the
+// density of the button's screen.
 class SkinButton : public QPushButton {
     Q_OBJECT
   public:
@@ -21,14 +24,17 @@ class SkinButton : public QPushButton {
     bool AutoLoad();
 
     bool HasFace() const { return !up_.isNull(); }
-    // The face drawn in the button's present state; null when it has none.
+    // The face drawn in the button's present state on its screen; null when it has none.
     QPixmap CurrentFace() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    const QImage& CurrentFaceImage() const;
+    ScreenPicture FacePicture(FaceState state) const;
+
     const std::optional<ButtonFace> face_;
-    QPixmap up_;
-    mutable std::optional<QPixmap> down_;  // read on first use; null when the skin has none
+    ScreenPicture up_;
+    mutable std::optional<ScreenPicture> down_;  // read on first use; null when the skin has none
 };

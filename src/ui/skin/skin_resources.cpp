@@ -22,14 +22,34 @@ QString PicturePath(const QString& name) {
     return QStringLiteral(":/skin/%1.png").arg(name);
 }
 
-}  // namespace
-
-QImage LoadSkinPicture(SkinPicture picture) {
-    return LoadPicture(PicturePath(PictureName(picture)));
+// The double-density pictures have the standard ones' names in a folder of their own.
+QString DoublePicturePath(const QString& name) {
+    return QStringLiteral(":/skin/2x/%1.png").arg(name);
 }
 
-QImage LoadButtonFace(ButtonFace face, FaceState state) {
-    return LoadPicture(PicturePath(FaceName(face, state)));
+QImage LoadNamed(const QString& name, PictureDensity density) {
+    if (density == PictureDensity::Double) {
+        QImage dense = LoadPicture(DoublePicturePath(name));
+        if (!dense.isNull()) {
+            dense.setDevicePixelRatio(2);
+            return dense;
+        }
+    }
+    return LoadPicture(PicturePath(name));
+}
+
+}  // namespace
+
+PictureDensity DensityForRatio(qreal devicePixelRatio) {
+    return devicePixelRatio > 1 ? PictureDensity::Double : PictureDensity::Standard;
+}
+
+QImage LoadSkinPicture(SkinPicture picture, PictureDensity density) {
+    return LoadNamed(PictureName(picture), density);
+}
+
+QImage LoadButtonFace(ButtonFace face, FaceState state, PictureDensity density) {
+    return LoadNamed(FaceName(face, state), density);
 }
 
 QIcon LoadApplicationIcon() {

@@ -32,6 +32,13 @@ std::optional<SliderKey> NavigationKey(int qtKey) {
     }
 }
 
+// A slider picture, see-through where it has its key colour, at any density.
+ScreenPicture SliderPicture(SkinPicture picture) {
+    return ScreenPicture([picture](PictureDensity density) {
+        return WithKeyColourTransparent(LoadSkinPicture(picture, density));
+    });
+}
+
 }  // namespace
 
 SkinSlider::SkinSlider(QWidget* parent) : QWidget(parent) {
@@ -41,22 +48,20 @@ SkinSlider::SkinSlider(QWidget* parent) : QWidget(parent) {
 }
 
 void SkinSlider::LoadThumbPicture(SkinPicture picture) {
-    const QImage loaded = LoadSkinPicture(picture);
-    thumb_ = WithKeyColourTransparent(loaded);
-    if (loaded.isNull()) {
+    thumb_ = SliderPicture(picture);
+    if (thumb_.isNull()) {
         return;
     }
-    thumbSize_ = loaded.size();
+    thumbSize_ = thumb_.size();
     thumbLoaded_ = true;
 }
 
 void SkinSlider::LoadChannelPicture(SkinPicture picture) {
-    const QImage loaded = LoadSkinPicture(picture);
-    channel_ = WithKeyColourTransparent(loaded);
-    if (loaded.isNull()) {
+    channel_ = SliderPicture(picture);
+    if (channel_.isNull()) {
         return;
     }
-    channelSize_ = loaded.size();
+    channelSize_ = channel_.size();
     resize(channelSize_);
     channelLoaded_ = true;
 }
@@ -104,11 +109,12 @@ QPoint SkinSlider::ThumbTopLeft() const {
 
 void SkinSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
     if (channelLoaded_) {
-        painter.drawImage(0, 0, channel_);
+        painter.drawImage(0, 0, channel_.ForRatio(ratio));
     }
     if (thumbLoaded_ && isEnabled()) {
-        painter.drawImage(ThumbTopLeft(), thumb_);
+        painter.drawImage(ThumbTopLeft(), thumb_.ForRatio(ratio));
     }
     if (drawFocusRectangle_ && hasFocus() && isEnabled()) {
         painter.setPen(QPen(Qt::white, 1, Qt::DotLine));

@@ -4,10 +4,12 @@
 #include <QWidget>
 
 #include "ui/skin/picture_names.h"
+#include "ui/skin/screen_picture.h"
 #include "ui/skin/slider_geometry.h"
 
 // A slider drawn entirely from two pictures, a channel and a thumb, each see-through where it has
-// its key colour (its top-left pixel), so the skin shows around them. It tells of every change
+// its key colour (its top-left pixel), so the skin shows around them; both are drawn at the
+// density of the slider's screen. It tells of every change
 // the user makes: positionChanging while the thumb is dragged from pixel to pixel,
 // positionChanged on every release of the left button and after every navigation key. Setting
 // the position from code tells nothing. Both are emitted while the slider is still handling the
@@ -62,8 +64,8 @@ class SkinSlider : public QWidget {
     SliderRange range_{0, 100};
     int position_ = 0;
     int pageSize_ = 20;
-    QImage channel_;
-    QImage thumb_;
+    ScreenPicture channel_;
+    ScreenPicture thumb_;
     QSize channelSize_;
     QSize thumbSize_;
     bool channelLoaded_ = false;

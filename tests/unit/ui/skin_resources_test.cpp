@@ -6,12 +6,14 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSize>
+#include <QTransform>
 #include <ostream>
 
 #include "support/qt_printers.h"
 #include "ui/control_ids.h"
 #include "ui/main_layout.h"
 #include "ui/skin/dialog_skin_layout.h"
+#include "ui/skin/skin_region.h"
 #include "ui/skin/skin_resources.h"
 
 static void PrintTo(const QSize& size, std::ostream* out) {
@@ -225,6 +227,75 @@ TEST(PictureLookup, TheApplicationIconComesInASmallAndALargeSize) {
     const QList<QSize> sizes = LoadApplicationIcon().availableSizes();
     EXPECT_TRUE(sizes.contains(QSize(32, 32)));
     EXPECT_TRUE(sizes.contains(QSize(256, 256)));
+}
+
+QStringList PictureFiles(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// A HiDPI screen gets the same pictures drawn at twice the density: each covers the same window
+// pixels as its standard picture, so the window's layout and outline stay as they are.
+TEST(DoubleDensityPictures, EveryPictureHasOneOfTwiceItsSizeUnderTheSameName) {
+    const QStringList standard = PictureFiles(QStringLiteral(":/skin"));
+    ASSERT_FALSE(standard.isEmpty());
+    EXPECT_EQ(PictureFiles(QStringLiteral(":/skin/2x")), standard);
+    for (const QString& file : standard) {
+        SCOPED_TRACE(file.toStdString());
+        const QImage dense(QStringLiteral(":/skin/2x/") + file);
+        EXPECT_EQ(dense.size(), QImage(QStringLiteral(":/skin/") + file).size() * 2);
+    }
+}
+
+TEST(DoubleDensityPictures, LoadForTheStandardPicturesWindowPixels) {
+    const struct {
+        QImage standard;
+        QImage dense;
+    } cases[] = {
+        {LoadSkinPicture(P::Handset), LoadSkinPicture(P::Handset, PictureDensity::Double)},
+        {LoadButtonFace(ButtonFace::HandsetPickup, FaceState::Down),
+         LoadButtonFace(ButtonFace::HandsetPickup, FaceState::Down, PictureDensity::Double)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.dense.devicePixelRatio(), 2.0);
+        EXPECT_EQ(c.dense.deviceIndependentSize(), QSizeF(c.standard.size()));
+    }
+    // A face the skin does not draw is missing at either density.
+    EXPECT_TRUE(
+        LoadButtonFace(ButtonFace::HandsetClose, FaceState::Down, PictureDensity::Double).isNull());
+}
+
+TEST(DoubleDensityPictures, SkinsKeepTheStandardOutlineAndSlidersTheirKeyColour) {
+    // The window's shape is cut in window pixels from the standard picture; a dense pixel of the
+    // key colour inside it would show as a pink dot, one outside it is never seen.
+    const QTransform doubled = QTransform::fromScale(2, 2);
+    for (const SkinPicture skin :
+         {P::Handset, P::LoginDialog, P::CallHistoryDialog, P::PhoneBookDialog}) {
+        SCOPED_TRACE(PictureName(skin).toStdString());
+        const QRegion differing = SkinRegion(LoadSkinPicture(skin, PictureDensity::Double)) ^
+                                  doubled.map(SkinRegion(LoadSkinPicture(skin)));
+        EXPECT_TRUE(differing.isEmpty())
+            << "differing in " << differing.rectCount() << " runs, first at "
+            << differing.boundingRect().x() << ", " << differing.boundingRect().y();
+    }
+    for (const SkinPicture slider :
+         {P::MicrophoneChannel, P::MicrophoneThumb, P::SpeakerChannel, P::SpeakerThumb}) {
+        SCOPED_TRACE(PictureName(slider).toStdString());
+        EXPECT_EQ(LoadSkinPicture(slider, PictureDensity::Double).pixel(0, 0),
+                  kSliderKey | 0xff000000u);
+    }
+}
+
+TEST(DoubleDensityPictures, FacesShowNoKeyColour) {
+    int faces = 0;
+    for (const QString& file : PictureFiles(QStringLiteral(":/skin/2x"))) {
+        if (file.endsWith(QStringLiteral("-up.png")) ||
+            file.endsWith(QStringLiteral("-down.png"))) {
+            SCOPED_TRACE(file.toStdString());
+            EXPECT_FALSE(ContainsColour(QImage(QStringLiteral(":/skin/2x/") + file), kSkinKey));
+            ++faces;
+        }
+    }
+    EXPECT_GT(faces, 0);
 }
 
 }  // namespace
