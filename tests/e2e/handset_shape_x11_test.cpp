@@ -28,30 +28,39 @@ constexpr char kInsideX[] = "NORVEXA_TEST_INSIDE_XVFB";
 constexpr int kGenerousMs = 60000;
 constexpr int kRunMs = 4 * kGenerousMs;
 const QRgb kBackdrop = qRgb(0, 255, 0);
+const QRgb kSkinKey = qRgb(255, 48, 255);
 
 // Counts of screen pixels that do not show what they should.
 struct ShapeMismatch {
     int outsideNotBackdrop = 0;  // key-coloured skin pixels that show anything but what is behind
     int insideNotWindow = 0;     // skin pixels that do not show the window's own drawing
+    int insideKeyColoured = 0;   // skin pixels that show the key colour: a pink fringe or dot
     bool operator==(const ShapeMismatch&) const = default;
 };
 
+// Compared device pixel by device pixel: on a screen of `scale` device pixels per window pixel
+// each way, every window pixel of the outline covers scale x scale of them.
 ShapeMismatch CompareScreenWithSkin(QWidget& window) {
+    const int scale = qRound(window.devicePixelRatioF());
     const QImage skin = LoadSkinPicture(SkinPicture::Handset);
     const QRegion outline = SkinRegion(skin);
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const QImage drawn = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     // The number box's caret blinks; its pixels are not the shape's concern.
     const QRect blinking = window.findChild<QWidget*>(QStringLiteral("numberEdit"))->geometry();
-    const QPoint origin = window.geometry().topLeft();
+    const QPoint origin = window.geometry().topLeft() * scale;
     ShapeMismatch mismatch;
-    for (int y = 0; y < skin.height(); ++y) {
-        for (int x = 0; x < skin.width(); ++x) {
+    for (int y = 0; y < skin.height() * scale; ++y) {
+        for (int x = 0; x < skin.width() * scale; ++x) {
+            const QPoint windowPixel(x / scale, y / scale);
             const QRgb shown = screen.pixel(origin + QPoint(x, y)) | 0xff000000u;
-            if (!outline.contains(QPoint(x, y))) {
+            if (!outline.contains(windowPixel)) {
                 mismatch.outsideNotBackdrop += shown != kBackdrop;
-            } else if (!blinking.contains(x, y)) {
-                mismatch.insideNotWindow += shown != (drawn.pixel(x, y) | 0xff000000u);
+            } else {
+                mismatch.insideKeyColoured += shown == kSkinKey;
+                if (!blinking.contains(windowPixel)) {
+                    mismatch.insideNotWindow += shown != (drawn.pixel(x, y) | 0xff000000u);
+                }
             }
         }
     }
@@ -78,29 +87,34 @@ void CheckTheHandsetOnTheScreen() {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kGenerousMs));
     EXPECT_EQ(window.geometry(), QRect(539, 111, 288, 547));
 
-    ShapeMismatch mismatch{-1, -1};
+    ShapeMismatch mismatch{-1, -1, -1};
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return (mismatch = CompareScreenWithSkin(window)) == ShapeMismatch{}; },
         kGenerousMs));
     EXPECT_EQ(mismatch.outsideNotBackdrop, 0);
     EXPECT_EQ(mismatch.insideNotWindow, 0);
+    EXPECT_EQ(mismatch.insideKeyColoured, 0);
 }
 
-// Runs this test binary's `filter` in a virtual X server and returns what it printed, or
-// nothing when it did not end in time. Everything it started ends with it: it runs in a process
-// group of its own, which is ended as a whole.
-QString RunUnderXvfb(const QString& xvfbRun, const QString& filter, int* exitCode) {
+// Runs this test binary's `filter` in a virtual X server whose screen shows each window pixel
+// with `scale` device pixels each way, and returns what it printed, or nothing when it did not
+// end in time. Everything it started ends with it: it runs in a process group of its own, which
+// is ended as a whole.
+QString RunUnderXvfb(const QString& xvfbRun, const QString& filter, int scale, int* exitCode) {
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kInsideX), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (scale != 1) {
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    }
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.setChildProcessModifier([] { ::setpgid(0, 0); });
-    run.start(
-        xvfbRun,
-        {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1366x768x24"),
-         QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + filter});
+    run.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"),
+                        QStringLiteral("-screen 0 %1x%2x24").arg(1366 * scale).arg(768 * scale),
+                        QCoreApplication::applicationFilePath(),
+                        QStringLiteral("--gtest_filter=") + filter});
     if (!run.waitForStarted(kRunMs)) {
         return {};
     }
@@ -112,7 +126,8 @@ QString RunUnderXvfb(const QString& xvfbRun, const QString& filter, int* exitCod
     return finished ? QString::fromLocal8Bit(run.readAll()) : QString();
 }
 
-TEST(HandsetOnAnXServer, TheWindowOnScreenHasTheHandsetsOutlineAndStandsCentred) {
+// Runs the test now running inside a virtual X server of that scale, or there does the check.
+void OnAnXServer(int scale) {
     if (qEnvironmentVariableIsSet(kInsideX)) {
         CheckTheHandsetOnTheScreen();
         return;
@@ -123,10 +138,21 @@ TEST(HandsetOnAnXServer, TheWindowOnScreenHasTheHandsetsOutlineAndStandsCentred)
     }
     const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
     int exitCode = -1;
-    const QString output = RunUnderXvfb(
-        xvfbRun, QStringLiteral("%1.%2").arg(self->test_suite_name(), self->name()), &exitCode);
+    const QString output =
+        RunUnderXvfb(xvfbRun, QStringLiteral("%1.%2").arg(self->test_suite_name(), self->name()),
+                     scale, &exitCode);
     EXPECT_EQ(exitCode, 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+TEST(HandsetOnAnXServer, TheWindowOnScreenHasTheHandsetsOutlineAndStandsCentred) {
+    OnAnXServer(1);
+}
+
+// The outline is cut in window pixels; the double-density skin must fill it to its edge, with no
+// key colour inside and nothing drawn outside.
+TEST(HandsetOnAnXServer, OnATwiceAsDenseScreenTheOutlineAndPlaceAreTheSameInWindowPixels) {
+    OnAnXServer(2);
 }
 
 }  // namespace

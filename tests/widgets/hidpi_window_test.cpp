@@ -1,12 +1,16 @@
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 #include <QTransform>
 
 #include "support/dialer_window_fixture.h"
 #include "support/test_rerun.h"
+#include "ui/login_dialog.h"
+#include "ui/phone_book_dialog.h"
 #include "ui/skin/skin_region.h"
 #include "ui/skin/skin_resources.h"
 
@@ -27,8 +31,11 @@ QString Geometry(const QWidget& window) {
     for (const QRect& run : window.mask()) {
         out << "outline " << run.x() << ' ' << run.y() << ' ' << run.width() << '\n';
     }
+    // The window's own controls, not Qt's inner parts of them nor another window's.
     for (const QWidget* control : window.findChildren<QWidget*>()) {
-        if (!control->objectName().isEmpty()) {
+        const QString name = control->objectName();
+        if (!name.isEmpty() && !name.startsWith(QStringLiteral("qt_")) &&
+            control->window() == &window) {
             const QRect place = control->geometry();
             out << control->objectName() << ' ' << place.x() << ' ' << place.y() << ' '
                 << place.width() << ' ' << place.height() << ' ' << control->isVisible() << '\n';
@@ -37,10 +44,14 @@ QString Geometry(const QWidget& window) {
     return text;
 }
 
-// The handset as drawn, without the number box, whose caret blinks.
+// The window as drawn, and in `compared` its outline less its edit boxes, whose carets blink.
 QImage Drawn(QWidget& window, QRegion* compared) {
-    *compared =
-        window.mask() - window.findChild<QWidget*>(QStringLiteral("numberEdit"))->geometry();
+    *compared = window.mask();
+    for (const QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+        if (edit->window() == &window) {
+            *compared -= QRect(edit->mapTo(&window, QPoint(0, 0)), edit->size());
+        }
+    }
     return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -90,18 +101,29 @@ double EdgeEnergy(const QImage& picture, const QRegion& area, bool withinWindowP
 
 using HiDpiWindowTest = DialerWindowFixture;
 
-TEST_F(HiDpiWindowTest, OnATwiceAsDenseScreenTheHandsetKeepsItsShapeAndPlacesAndIsDrawnSharp) {
+TEST_F(HiDpiWindowTest, OnATwiceAsDenseScreenTheWindowsKeepTheirShapeAndPlacesAndAreDrawnSharp) {
     StartedWindow();
+    LoginDialog login(window->dialer().credentials(), platform.Services(), window.get());
+    PhoneBookDialog book(platform.Services(), window.get());
+    const struct {
+        const char* name;
+        QWidget* shown;
+    } windows[] = {{"handset", window.get()}, {"login", &login}, {"phone-book", &book}};
+    for (const auto& w : windows) {
+        w.shown->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shown));
+    }
     const QString folder = qEnvironmentVariable(kScaledRunFolder);
     if (!folder.isEmpty()) {
-        ASSERT_EQ(window->devicePixelRatioF(), 2.0);
-        QRegion compared;
-        const QImage drawn = Drawn(*window, &compared);
-        EXPECT_EQ(drawn.size(), QSize(576, 1094));
-        ASSERT_TRUE(drawn.save(folder + QStringLiteral("/drawn.png")));
-        QFile geometry(folder + QStringLiteral("/geometry.txt"));
-        ASSERT_TRUE(geometry.open(QIODevice::WriteOnly));
-        geometry.write(Geometry(*window).toUtf8());
+        for (const auto& w : windows) {
+            ASSERT_EQ(w.shown->devicePixelRatioF(), 2.0);
+            QRegion compared;
+            ASSERT_TRUE(
+                Drawn(*w.shown, &compared).save(QStringLiteral("%1/%2.png").arg(folder, w.name)));
+            QFile geometry(QStringLiteral("%1/%2.txt").arg(folder, w.name));
+            ASSERT_TRUE(geometry.open(QIODevice::WriteOnly));
+            geometry.write(Geometry(*w.shown).toUtf8());
+        }
         return;
     }
 
@@ -111,27 +133,31 @@ TEST_F(HiDpiWindowTest, OnATwiceAsDenseScreenTheHandsetKeepsItsShapeAndPlacesAnd
     added.insert(QString::fromLatin1(kScaledRunFolder), scaled.path());
     const RerunResult run = RunThisTestAgain(added, kRunBoundMs);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-
-    // The outline, the window's size and every control's place are the same in window pixels.
-    QFile geometry(scaled.filePath(QStringLiteral("geometry.txt")));
-    ASSERT_TRUE(geometry.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(geometry.readAll()), Geometry(*window));
     EXPECT_EQ(window->mask(), SkinRegion(LoadSkinPicture(SkinPicture::Handset)));
 
-    // Its edges are steeper than the standard drawing's scaled up, and it has detail finer
-    // than a window pixel, which a standard drawing merely doubled has not.
-    QRegion compared;
-    const QImage standard = Drawn(*window, &compared);
-    const QImage dense(scaled.filePath(QStringLiteral("drawn.png")));
-    ASSERT_EQ(dense.size(), standard.size() * 2);
-    const QRegion denseArea = QTransform::fromScale(2, 2).map(compared);
-    const QImage upscaled =
-        standard.scaled(dense.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const double sharp = EdgeEnergy(dense, denseArea);
-    const double blurred = EdgeEnergy(upscaled, denseArea);
-    EXPECT_GT(sharp, 1.5 * blurred) << "dense " << sharp << ", standard scaled up " << blurred;
-    const double withinWindowPixels = EdgeEnergy(dense, denseArea, true);
-    EXPECT_GT(withinWindowPixels, 0.3 * sharp) << "within window pixels " << withinWindowPixels;
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        // The outline, the window's size and every control's place are the same in window
+        // pixels.
+        QFile geometry(QStringLiteral("%1/%2.txt").arg(scaled.path(), w.name));
+        ASSERT_TRUE(geometry.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(geometry.readAll()), Geometry(*w.shown));
+
+        // Its edges are steeper than the standard drawing's scaled up, and it has detail finer
+        // than a window pixel, which a standard drawing merely doubled has not.
+        QRegion compared;
+        const QImage standard = Drawn(*w.shown, &compared);
+        const QImage dense(QStringLiteral("%1/%2.png").arg(scaled.path(), w.name));
+        ASSERT_EQ(dense.size(), standard.size() * 2);
+        const QRegion denseArea = QTransform::fromScale(2, 2).map(compared);
+        const QImage upscaled =
+            standard.scaled(dense.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const double sharp = EdgeEnergy(dense, denseArea);
+        const double blurred = EdgeEnergy(upscaled, denseArea);
+        EXPECT_GT(sharp, 1.5 * blurred) << "dense " << sharp << ", standard scaled up " << blurred;
+        const double withinWindowPixels = EdgeEnergy(dense, denseArea, true);
+        EXPECT_GT(withinWindowPixels, 0.3 * sharp) << "within window pixels " << withinWindowPixels;
+    }
 }
 
 }  // namespace
