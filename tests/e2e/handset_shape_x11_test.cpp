@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <sys/types.h>
-#include <unistd.h>
-#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
-#include <csignal>
 
 #include "fakes/fake_services.h"
+#include "support/test_rerun.h"
 #include "ui/dialer_window.h"
 #include "ui/skin/skin_region.h"
 #include "ui/skin/skin_resources.h"
@@ -96,34 +92,19 @@ void CheckTheHandsetOnTheScreen() {
     EXPECT_EQ(mismatch.insideKeyColoured, 0);
 }
 
-// Runs this test binary's `filter` in a virtual X server whose screen shows each window pixel
-// with `scale` device pixels each way, and returns what it printed, or nothing when it did not
-// end in time. Everything it started ends with it: it runs in a process group of its own, which
-// is ended as a whole.
-QString RunUnderXvfb(const QString& xvfbRun, const QString& filter, int scale, int* exitCode) {
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kInsideX), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+// Runs the test now running again in a virtual X server whose screen shows each window pixel
+// with `scale` device pixels each way.
+RerunResult RunUnderXvfb(const QString& xvfbRun, int scale) {
+    QProcessEnvironment added;
+    added.insert(QString::fromLatin1(kInsideX), QStringLiteral("1"));
+    added.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     if (scale != 1) {
-        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+        added.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
     }
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.setChildProcessModifier([] { ::setpgid(0, 0); });
-    run.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"),
-                        QStringLiteral("-screen 0 %1x%2x24").arg(1366 * scale).arg(768 * scale),
-                        QCoreApplication::applicationFilePath(),
-                        QStringLiteral("--gtest_filter=") + filter});
-    if (!run.waitForStarted(kRunMs)) {
-        return {};
-    }
-    const qint64 group = run.processId();
-    const bool finished = run.waitForFinished(kRunMs);
-    ::kill(static_cast<pid_t>(-group), SIGKILL);
-    run.waitForFinished(kRunMs);
-    *exitCode = finished ? run.exitCode() : -1;
-    return finished ? QString::fromLocal8Bit(run.readAll()) : QString();
+    return RunThisTestAgain(
+        added, kRunMs,
+        {xvfbRun, QStringLiteral("-a"), QStringLiteral("-s"),
+         QStringLiteral("-screen 0 %1x%2x24").arg(1366 * scale).arg(768 * scale)});
 }
 
 // Runs the test now running inside a virtual X server of that scale, or there does the check.
@@ -136,13 +117,10 @@ void OnAnXServer(int scale) {
     if (xvfbRun.isEmpty()) {
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
     }
-    const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
-    int exitCode = -1;
-    const QString output =
-        RunUnderXvfb(xvfbRun, QStringLiteral("%1.%2").arg(self->test_suite_name(), self->name()),
-                     scale, &exitCode);
-    EXPECT_EQ(exitCode, 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    const RerunResult run = RunUnderXvfb(xvfbRun, scale);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        << run.output.toStdString();
 }
 
 TEST(HandsetOnAnXServer, TheWindowOnScreenHasTheHandsetsOutlineAndStandsCentred) {

@@ -8,7 +8,8 @@
 #include <QProcess>
 #include <csignal>
 
-RerunResult RunThisTestAgain(const QProcessEnvironment& added, int boundMs) {
+RerunResult RunThisTestAgain(const QProcessEnvironment& added, int boundMs,
+                             const QStringList& wrapper) {
     const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(added);
@@ -16,8 +17,10 @@ RerunResult RunThisTestAgain(const QProcessEnvironment& added, int boundMs) {
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.setChildProcessModifier([] { ::setpgid(0, 0); });
-    run.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=%1.%2").arg(self->test_suite_name(), self->name())});
+    QStringList command = wrapper;
+    command << QCoreApplication::applicationFilePath()
+            << QStringLiteral("--gtest_filter=%1.%2").arg(self->test_suite_name(), self->name());
+    run.start(command.takeFirst(), command);
     if (!run.waitForStarted(boundMs)) {
         return {};
     }
