@@ -22,8 +22,9 @@ constexpr int kGenerousMs = 30000;
 bool HandOver(const QString& socketPath, const QString& link) {
     auto sent = std::async(std::launch::async,
                            [=] { return HandCallLinkToRunningCopy(socketPath, link, 20s); });
-    QTest::qWaitFor([&] { return sent.wait_for(0s) == std::future_status::ready; }, kGenerousMs);
-    return sent.wait_for(0s) == std::future_status::ready && sent.get();
+    const bool answered = QTest::qWaitFor(
+        [&] { return sent.wait_for(0s) == std::future_status::ready; }, kGenerousMs);
+    return answered && sent.get();
 }
 
 // What a copy killed outright leaves: a socket file nobody listens on.
