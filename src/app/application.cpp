@@ -71,15 +71,18 @@ int Application::Run(int argc, char** argv) {
     const std::optional<QString> link = CallLinkArgument(QApplication::arguments());
 
     // Held until the process ends. A later start hands its link to the first copy, which shows
-    // it; without a link, or when the first copy does not take it, the user is told.
+    // it; without a link, or when the first copy does not take it, the user is told. A first
+    // copy that was closing meanwhile leaves the lock to this one.
     SingleInstanceLock lock(AppIdentity::kSingleInstanceName);
     if (!lock.TryAcquire()) {
         if (link && HandCallLinkToRunningCopy(CallLinkSocketPath(), *link, kHandOverBound)) {
             return 0;
         }
-        QtMessageBoxes().ShowMessage(QStringLiteral("Another Instance is running"),
-                                     IMessageBoxes::Icon::None);
-        return 0;
+        if (!link || !lock.TryAcquire()) {
+            QtMessageBoxes().ShowMessage(QStringLiteral("Another Instance is running"),
+                                         IMessageBoxes::Icon::None);
+            return 0;
+        }
     }
     // Opened before anything slow, so that a later start soon finds this copy.
     LocalCallLinkServer callLinks(CallLinkSocketPath());

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
 #include <QTest>
 
+#include "platform/ui/app_identity.h"
 #include "support/app_process.h"
 #include "support/qt_printers.h"
 
@@ -108,6 +112,29 @@ TEST(SingleInstance, ALinkReachesTheCopyThatFollowedACrashedOne) {
     ASSERT_TRUE(WaitUntilLockHeldBy(sandbox, next));
     ASSERT_TRUE(LaterStartEndsQuietly(sandbox, {"sip:222@example.net"}));
     EXPECT_TRUE(NumberBoxShows(sandbox, "222"))
+        << sandbox.NumberBoxTexts().join('\n').toStdString();
+    EXPECT_EQ(sandbox.Messages().count(kSecondCopyMessage), 0);
+}
+
+// The copy that holds the lock closes while a later start hands it a link: the later start is
+// the dialer then, with the link's number.
+TEST(SingleInstance, ALinkForACopyThatIsClosingStartsTheDialer) {
+    AppSandbox sandbox;
+    const QString runtime = sandbox.RuntimeDirectory() + QLatin1Char('/');
+    QLockFile closing(runtime + AppIdentity::kSingleInstanceName + QStringLiteral(".lock"));
+    ASSERT_TRUE(closing.tryLock(0));
+    QLocalServer closingSocket;
+    ASSERT_TRUE(closingSocket.listen(runtime + AppIdentity::kCallLinkSocketName));
+
+    AppProcess later(sandbox, {"tel:5551234"});
+    ASSERT_TRUE(closingSocket.waitForNewConnection(kGenerousMs));
+    std::unique_ptr<QLocalSocket> connection(closingSocket.nextPendingConnection());
+    closing.unlock();
+    closingSocket.close();
+    connection->abort();
+
+    EXPECT_TRUE(WaitUntilLockHeldBy(sandbox, later));
+    EXPECT_TRUE(NumberBoxShows(sandbox, "5551234"))
         << sandbox.NumberBoxTexts().join('\n').toStdString();
     EXPECT_EQ(sandbox.Messages().count(kSecondCopyMessage), 0);
 }
