@@ -16,7 +16,7 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/message_boxes.h"
 
-RealPlatform::RealPlatform()
+RealPlatform::RealPlatform(ICallLinkInbox* callLinks)
     : messages_(std::make_unique<QtMessageBoxes>()),
       dialogs_(std::make_unique<QtDialogRunner>()),
       settings_(std::make_unique<QSettingsStore>()),
@@ -52,6 +52,7 @@ RealPlatform::RealPlatform()
     services_.browsers = browsers_.get();
     services_.network = network_.get();
     services_.sleep = sleep_.get();
+    services_.callLinks = callLinks;
     services_.dataDirectory = dataDirectory;
     services_.provider = provider;
 }

@@ -16,11 +16,13 @@ class IBrowserFactory;
 class QTemporaryDir;
 class NetlinkNetworkWatch;
 class LogindSleepWatch;
+class ICallLinkInbox;
 
 // The real platform services of a running dialer, owned for the life of the application.
 class RealPlatform {
   public:
-    RealPlatform();
+    // `callLinks` brings the links later starts hand over; it outlives the platform.
+    explicit RealPlatform(ICallLinkInbox* callLinks);
     ~RealPlatform();
 
     const PlatformServices& Services() const { return services_; }

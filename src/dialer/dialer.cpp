@@ -6,6 +6,7 @@
 #include "account/web_page_commands.h"
 #include "dialer/balance_display.h"
 #include "dialer/call_control.h"
+#include "dialer/call_links.h"
 #include "dialer/device_notices.h"
 #include "dialer/dial_rules.h"
 #include "dialer/engine_event_sink.h"
@@ -43,6 +44,7 @@ Dialer::Dialer(const PlatformServices& services, DialerView& view, QObject* pare
       keypad_(std::make_unique<Keypad>(context_)),
       balance_(std::make_unique<BalanceDisplay>(context_)),
       network_(std::make_unique<NetworkPresence>(context_)),
+      links_(std::make_unique<CallLinks>(context_)),
       flashTimer_(MakeTimer(QStringLiteral("flashTimer"), this)),
       durationTimer_(MakeTimer(QStringLiteral("durationTimer"), this)),
       dialPreviewTimer_(MakeTimer(QStringLiteral("dialPreviewTimer"), this)) {
@@ -167,6 +169,10 @@ void Dialer::openPage(WebPage page) {
 
 void Dialer::refreshBalance() {
     balance_->Refresh();
+}
+
+void Dialer::takeCallLink(const QString& link) {
+    links_->Take(link);
 }
 
 void Dialer::startFlashing() {

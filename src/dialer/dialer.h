@@ -20,6 +20,7 @@ class SessionStates;
 class Keypad;
 class BalanceDisplay;
 class NetworkPresence;
+class CallLinks;
 
 // The softphone's behaviour: it owns the engine, the registration and the call, the units that
 // hold the rules, and the flash, duration and tone preview timers. The engine's events are posted
@@ -94,6 +95,9 @@ class Dialer : public QObject {
     void openPage(WebPage page);
     // Asks the account service for the balance, which shows when the answer arrives.
     void refreshBalance();
+    // A sip: or tel: link to call: its number goes into the number box, or the user is told why
+    // it cannot be called.
+    void takeCallLink(const QString& link);
     // Stops the window's flashing, its title drawn plain again.
     void stopFlashing();
     // One tick of the flash timer, of the duration timer and of the tone preview's timer.
@@ -117,6 +121,7 @@ class Dialer : public QObject {
     std::unique_ptr<Keypad> keypad_;
     std::unique_ptr<BalanceDisplay> balance_;
     std::unique_ptr<NetworkPresence> network_;
+    std::unique_ptr<CallLinks> links_;
     QTimer* flashTimer_;        // a child of the dialer
     QTimer* durationTimer_;     // a child of the dialer
     QTimer* dialPreviewTimer_;  // a child of the dialer

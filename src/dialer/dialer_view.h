@@ -62,4 +62,7 @@ class DialerView {
     // The window comes back from the task bar; goes there.
     virtual void RestoreWindow() = 0;
     virtual void Minimise() = 0;
+    // The window comes back from the task bar if it was there, above the other windows, with the
+    // focus.
+    virtual void BringToFront() = 0;
 };

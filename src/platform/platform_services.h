@@ -16,6 +16,7 @@ class IClock;
 class IBrowserFactory;
 class INetworkWatch;
 class ISleepWatch;
+class ICallLinkInbox;
 
 // Everything the main window reaches of the platform, handed in at construction so that tests
 // can hand in fakes. The services are owned by whoever builds the window and outlive it.
@@ -31,6 +32,7 @@ struct PlatformServices {
     IBrowserFactory* browsers = nullptr;  // null: no embedded browser
     INetworkWatch* network = nullptr;     // null: a network that never changes
     ISleepWatch* sleep = nullptr;         // null: a machine that never sleeps
+    ICallLinkInbox* callLinks = nullptr;  // null: no later start hands a link over
     DataDirectory dataDirectory = DataDirectory::SessionOnly();
     ProviderConfig provider;
 };

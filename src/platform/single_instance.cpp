@@ -15,9 +15,13 @@ bool SingleInstanceLock::TryAcquire() {
 }
 
 QString SingleInstanceLock::LockPath(const QString& name) {
+    return PerUserRuntimePath(name + QStringLiteral(".lock"));
+}
+
+QString PerUserRuntimePath(const QString& fileName) {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty()) {
         dir = QDir::tempPath();
     }
-    return dir + QLatin1Char('/') + name + QStringLiteral(".lock");
+    return dir + QLatin1Char('/') + fileName;
 }

@@ -19,3 +19,6 @@ class SingleInstanceLock {
   private:
     std::unique_ptr<QLockFile> lock_;
 };
+
+// A file of this user's alone: in the user's runtime directory, where the system gives one.
+QString PerUserRuntimePath(const QString& fileName);

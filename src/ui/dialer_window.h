@@ -71,6 +71,7 @@ class DialerWindow : public QDialog, public DialerView {
     void StopFlash() override;
     void RestoreWindow() override;
     void Minimise() override;
+    void BringToFront() override;
 
   public slots:
     // The dialog's own accept and cancel (Enter, Escape, a close request) do nothing.

@@ -139,3 +139,9 @@ void DialerWindow::RestoreWindow() {
 void DialerWindow::Minimise() {
     showMinimized();
 }
+
+void DialerWindow::BringToFront() {
+    showNormal();
+    raise();
+    activateWindow();
+}

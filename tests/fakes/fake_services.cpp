@@ -117,6 +117,7 @@ PlatformServices FakePlatform::Services() {
     services.clock = &clock;
     services.network = &network;
     services.sleep = &sleep;
+    services.callLinks = &callLinks;
     services.dataDirectory = files;
     services.provider = provider;
     return services;

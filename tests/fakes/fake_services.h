@@ -15,6 +15,7 @@
 #include "platform/network/network_watch.h"
 #include "platform/platform_services.h"
 #include "platform/settings/settings_store.h"
+#include "platform/shell/call_link_inbox.h"
 #include "platform/shell/url_opener.h"
 #include "platform/sound/sound_player.h"
 #include "platform/ui/dialog_runner.h"
@@ -149,6 +150,21 @@ class FakeSleepWatch : public ISleepWatch {
     std::function<void()> onResume_;
 };
 
+// Links a later start of the dialer hands over, when the test says so.
+class FakeCallLinkInbox : public ICallLinkInbox {
+  public:
+    void Watch(std::function<void(const QString&)> onLink) override { onLink_ = std::move(onLink); }
+    void HandOver(const QString& link) {
+        if (onLink_) {
+            onLink_(link);
+        }
+    }
+    bool Watched() const { return static_cast<bool>(onLink_); }
+
+  private:
+    std::function<void(const QString&)> onLink_;
+};
+
 // A complete set of fake services around a fake engine, with a temporary data directory.
 class FakePlatform {
   public:
@@ -169,6 +185,7 @@ class FakePlatform {
     FakeClock clock;
     FakeNetworkWatch network;
     FakeSleepWatch sleep;
+    FakeCallLinkInbox callLinks;
     QTemporaryDir dataDirectory;
     // Where the dialer's files go: the temporary folder, unless a test keeps them in memory.
     DataDirectory files{dataDirectory.path()};

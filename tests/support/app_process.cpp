@@ -23,24 +23,38 @@ QProcessEnvironment AppSandbox::Environment() const {
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeDirectory());
     env.insert(QStringLiteral("NORVEXA_TEST_MESSAGE_LOG"),
                home_.path() + QStringLiteral("/messages.log"));
+    env.insert(QStringLiteral("NORVEXA_TEST_NUMBER_LOG"),
+               home_.path() + QStringLiteral("/number-box.log"));
     env.insert(overrides_);
     return env;
 }
 
-QStringList AppSandbox::Messages() const {
-    QFile log(home_.path() + QStringLiteral("/messages.log"));
+namespace {
+
+QStringList LinesOf(const QString& path) {
+    QFile log(path);
     if (!log.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return {};
     }
     return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-AppProcess::AppProcess(const AppSandbox& sandbox) {
+}  // namespace
+
+QStringList AppSandbox::Messages() const {
+    return LinesOf(home_.path() + QStringLiteral("/messages.log"));
+}
+
+QStringList AppSandbox::NumberBoxTexts() const {
+    return LinesOf(home_.path() + QStringLiteral("/number-box.log"));
+}
+
+AppProcess::AppProcess(const AppSandbox& sandbox, const QStringList& arguments) {
     process_.setProcessEnvironment(sandbox.Environment());
     process_.setWorkingDirectory(sandbox.WorkingDirectory());
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.setStandardOutputFile(QProcess::nullDevice());
-    process_.start(QStringLiteral(NORVEXA_APP_BINARY), {});
+    process_.start(QStringLiteral(NORVEXA_APP_BINARY), arguments);
     process_.waitForStarted(30000);
 }
 

@@ -8,7 +8,8 @@
 
 // Runs the real dialer executable offscreen in a private home of its own, with a working
 // directory of its own there. Its message boxes are written to a log and closed as soon as they
-// show. The process is ended by its id when the object goes away.
+// show, and every text its number box takes to another log. The process is ended by its id when
+// the object goes away.
 class AppSandbox {
   public:
     AppSandbox();
@@ -17,6 +18,8 @@ class AppSandbox {
     QString RuntimeDirectory() const { return home_.path() + QStringLiteral("/runtime"); }
     QString WorkingDirectory() const { return home_.path() + QStringLiteral("/work"); }
     QStringList Messages() const;
+    // The texts the number box took, in order.
+    QStringList NumberBoxTexts() const;
     QProcessEnvironment Environment() const;
     // Sets a variable of the dialer's environment over the sandbox's own.
     void SetEnvironment(const QString& name, const QString& value) {
@@ -30,7 +33,7 @@ class AppSandbox {
 
 class AppProcess {
   public:
-    explicit AppProcess(const AppSandbox& sandbox);
+    explicit AppProcess(const AppSandbox& sandbox, const QStringList& arguments = {});
     ~AppProcess();
 
     qint64 Pid() const { return process_.processId(); }

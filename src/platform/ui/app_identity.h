@@ -10,5 +10,6 @@ inline const QString kWindowTitle = QStringLiteral("Norvexa Softphone");
 inline const QString kSettingsOrganisation = QStringLiteral("Tavro");
 inline const QString kSettingsApplication = QStringLiteral("SoftPhone");
 inline const QString kSingleInstanceName = QStringLiteral("MyApp-SingleInstance");
+inline const QString kCallLinkSocketName = QStringLiteral("norvexa-softphone-links.socket");
 inline const QString kExecutableName = QStringLiteral("norvexa-softphone");
 }  // namespace AppIdentity
