@@ -16,6 +16,7 @@ class IBrowserFactory;
 class QTemporaryDir;
 class NetlinkNetworkWatch;
 class LogindSleepWatch;
+class FreedesktopCallNotifier;
 
 // The real platform services of a running dialer, owned for the life of the application.
 class RealPlatform {
@@ -42,5 +43,6 @@ class RealPlatform {
     std::unique_ptr<QTemporaryDir> sessionEngineState_;
     std::unique_ptr<NetlinkNetworkWatch> network_;
     std::unique_ptr<LogindSleepWatch> sleep_;
+    std::unique_ptr<FreedesktopCallNotifier> notifier_;
     PlatformServices services_;
 };

@@ -16,6 +16,7 @@ class IClock;
 class IBrowserFactory;
 class INetworkWatch;
 class ISleepWatch;
+class ICallNotifier;
 
 // Everything the main window reaches of the platform, handed in at construction so that tests
 // can hand in fakes. The services are owned by whoever builds the window and outlive it.
@@ -31,6 +32,8 @@ struct PlatformServices {
     IBrowserFactory* browsers = nullptr;  // null: no embedded browser
     INetworkWatch* network = nullptr;     // null: a network that never changes
     ISleepWatch* sleep = nullptr;         // null: a machine that never sleeps
+    ICallNotifier* notifier = nullptr;    // null: a desktop without notifications
+    bool trayAvailable = false;           // the desktop shows icons in a tray
     DataDirectory dataDirectory = DataDirectory::SessionOnly();
     ProviderConfig provider;
 };

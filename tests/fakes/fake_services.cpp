@@ -117,6 +117,8 @@ PlatformServices FakePlatform::Services() {
     services.clock = &clock;
     services.network = &network;
     services.sleep = &sleep;
+    services.notifier = &notifier;
+    services.trayAvailable = trayAvailable;
     services.dataDirectory = files;
     services.provider = provider;
     return services;
