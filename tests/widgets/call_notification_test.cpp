@@ -46,14 +46,26 @@ TEST_P(OutOfSightTest, AnIncomingCallIsNotifiedWithTheCaller) {
     EXPECT_TRUE(Flashing());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Window, OutOfSightTest,
-    ::testing::Values(PutAway::ByItsMinimiseButton, PutAway::MinimisedByTheDesktop,
-                      PutAway::Hidden),
-    [](const auto& info) {
-        const char* names[] = {"ByItsMinimiseButton", "MinimisedByTheDesktop", "Hidden"};
-        return std::string(names[static_cast<int>(info.param)]);
-    });
+std::string Name(PutAway putAway) {
+    switch (putAway) {
+        case PutAway::ByItsMinimiseButton:
+            return "ByItsMinimiseButton";
+        case PutAway::MinimisedByTheDesktop:
+            return "MinimisedByTheDesktop";
+        case PutAway::Hidden:
+            return "Hidden";
+    }
+    return "";
+}
+
+void PrintTo(PutAway putAway, std::ostream* out) {
+    *out << Name(putAway);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, OutOfSightTest,
+                         ::testing::Values(PutAway::ByItsMinimiseButton,
+                                           PutAway::MinimisedByTheDesktop, PutAway::Hidden),
+                         [](const auto& info) { return Name(info.param); });
 
 TEST_F(CallNotificationTest, AWindowInSightShowsTheCallItselfAndNothingIsNotified) {
     const auto session = IncomingFrom("sip:555@host");
@@ -71,6 +83,10 @@ struct EndCase {
     QStringList received;
     QStringList missed;
 };
+
+void PrintTo(const EndCase& end, std::ostream* out) {
+    *out << end.name;
+}
 
 class NotifiedCallEndTest : public CallNotificationTest,
                             public ::testing::WithParamInterface<EndCase> {};

@@ -131,6 +131,10 @@ struct ChoiceCase {
     CallNotificationChoice choice;
 };
 
+void PrintTo(const ChoiceCase& entry, std::ostream* out) {
+    *out << entry.actionKey;
+}
+
 class CallNotifierChoiceTest : public CallNotifierTest,
                                public ::testing::WithParamInterface<ChoiceCase> {};
 
