@@ -10,11 +10,7 @@ class CallNotificationTest : public DialerWindowFixture {
   protected:
     void SetUp() override {
         StartedWindow();
-        TheDialer().credentials() = {
-            .userName = "alice", .password = "secret", .sipDomain = "sip.example.net"};
-        Click(ctl::kRegisterButton);
-        Deliver(rtc::EventType::RegistrationStateChange,
-                std::make_shared<FakeRegistrationEvent>(rtc::RegistrationState::Registered, 200));
+        LogInAndRegister();
         platform.journal.Clear();
     }
 
