@@ -31,9 +31,11 @@ QImage WithRegisteredMark(const QImage& picture) {
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal diameter = marked.width() * 0.45;
     const QRectF mark(marked.width() - diameter, marked.height() - diameter, diameter, diameter);
-    painter.setPen(QPen(Qt::white, qMax<qreal>(1.0, diameter / 8)));
+    const qreal ring = qMax<qreal>(1.0, diameter / 8);
+    painter.setPen(QPen(Qt::white, ring));
     painter.setBrush(kRegisteredMark);
-    painter.drawEllipse(mark.adjusted(0.5, 0.5, -0.5, -0.5));
+    // The white ring drawn whole inside the picture.
+    painter.drawEllipse(mark.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
     return marked;
 }
 
@@ -43,7 +45,8 @@ QIcon TrayPicture(bool registered) {
     const QIcon application = LoadApplicationIcon();
     QIcon tray;
     for (const int size : kTraySizes) {
-        const QImage picture = application.pixmap(size, size).toImage();
+        // At a pixel ratio of one, so that the mark is drawn in the picture's own pixels.
+        const QImage picture = application.pixmap(QSize(size, size), 1.0).toImage();
         tray.addPixmap(
             QPixmap::fromImage(registered ? WithRegisteredMark(picture) : Greyed(picture)));
     }
