@@ -1,10 +1,12 @@
 #include "app/real_platform.h"
 
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 
 #include "platform/browser/browser_view.h"
 #include "platform/clock.h"
 #include "platform/data_directory.h"
+#include "platform/desktop/freedesktop_call_notifier.h"
 #include "platform/engine_module.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/network/logind_sleep_watch.h"
@@ -26,7 +28,8 @@ RealPlatform::RealPlatform(ICallLinkInbox* callLinks)
       browsers_(MakeBrowserFactory()),
       dataFolder_(PerUserDataFolder()),
       network_(std::make_unique<NetlinkNetworkWatch>()),
-      sleep_(std::make_unique<LogindSleepWatch>()) {
+      sleep_(std::make_unique<LogindSleepWatch>()),
+      notifier_(std::make_unique<FreedesktopCallNotifier>()) {
     const DataDirectory dataDirectory = OpenDataDirectory(dataFolder_);
     EngineOptions engine;
     if (dataDirectory.IsSessionOnly()) {
@@ -53,6 +56,8 @@ RealPlatform::RealPlatform(ICallLinkInbox* callLinks)
     services_.network = network_.get();
     services_.sleep = sleep_.get();
     services_.callLinks = callLinks;
+    services_.notifier = notifier_.get();
+    services_.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     services_.dataDirectory = dataDirectory;
     services_.provider = provider;
 }

@@ -17,6 +17,7 @@ class QTemporaryDir;
 class NetlinkNetworkWatch;
 class LogindSleepWatch;
 class ICallLinkInbox;
+class FreedesktopCallNotifier;
 
 // The real platform services of a running dialer, owned for the life of the application.
 class RealPlatform {
@@ -44,5 +45,6 @@ class RealPlatform {
     std::unique_ptr<QTemporaryDir> sessionEngineState_;
     std::unique_ptr<NetlinkNetworkWatch> network_;
     std::unique_ptr<LogindSleepWatch> sleep_;
+    std::unique_ptr<FreedesktopCallNotifier> notifier_;
     PlatformServices services_;
 };

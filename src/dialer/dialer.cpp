@@ -7,6 +7,7 @@
 #include "dialer/balance_display.h"
 #include "dialer/call_control.h"
 #include "dialer/call_links.h"
+#include "dialer/call_notification.h"
 #include "dialer/device_notices.h"
 #include "dialer/dial_rules.h"
 #include "dialer/engine_event_sink.h"
@@ -45,6 +46,7 @@ Dialer::Dialer(const PlatformServices& services, DialerView& view, QObject* pare
       balance_(std::make_unique<BalanceDisplay>(context_)),
       network_(std::make_unique<NetworkPresence>(context_)),
       links_(std::make_unique<CallLinks>(context_)),
+      notification_(std::make_unique<CallNotification>(context_)),
       flashTimer_(MakeTimer(QStringLiteral("flashTimer"), this)),
       durationTimer_(MakeTimer(QStringLiteral("durationTimer"), this)),
       dialPreviewTimer_(MakeTimer(QStringLiteral("dialPreviewTimer"), this)) {
@@ -214,6 +216,14 @@ void Dialer::tickDialPreview() {
     calls_->PlayNextPreviewSlot();
 }
 
+void Dialer::notifyIncomingCall(const QString& caller) {
+    notification_->Announce(caller);
+}
+
+void Dialer::showRegistration() {
+    view_.ShowRegistered(state_.isRegistered && state_.networkReachable);
+}
+
 bool Dialer::event(QEvent* event) {
     if (event->type() == RtcEventMessage::kType) {
         HandleEngineEvent(event);
@@ -231,6 +241,7 @@ void Dialer::HandleEngineEvent(QEvent* event) {
     };
     handlers.session = [this](rtc::SessionEvent& session) {
         sessions_->HandleSessionStateChange(session);
+        notification_->FollowCallPhase();
     };
     handlers.intensity = [this](rtc::IntensityEvent& intensity) {
         HandleIntensityEvent(context_, intensity);

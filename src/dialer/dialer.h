@@ -21,6 +21,7 @@ class Keypad;
 class BalanceDisplay;
 class NetworkPresence;
 class CallLinks;
+class CallNotification;
 
 // The softphone's behaviour: it owns the engine, the registration and the call, the units that
 // hold the rules, and the flash, duration and tone preview timers. The engine's events are posted
@@ -57,6 +58,10 @@ class Dialer : public QObject {
     void stopCountingDuration();
     void startDialPreview();
     void stopDialPreview();
+    // The desktop's notification of the incoming call from `caller`, for a window out of sight.
+    void notifyIncomingCall(const QString& caller);
+    // Tells the window whether the user can be called: registered, with a network.
+    void showRegistration();
 
   public slots:
     // Registers with the credentials handed over (logging off first when registered).
@@ -122,6 +127,7 @@ class Dialer : public QObject {
     std::unique_ptr<BalanceDisplay> balance_;
     std::unique_ptr<NetworkPresence> network_;
     std::unique_ptr<CallLinks> links_;
+    std::unique_ptr<CallNotification> notification_;
     QTimer* flashTimer_;        // a child of the dialer
     QTimer* durationTimer_;     // a child of the dialer
     QTimer* dialPreviewTimer_;  // a child of the dialer

@@ -15,6 +15,8 @@ class DialerView {
     // The registration's status line: put on show (enabled and visible), and its text.
     virtual void RevealStatus() = 0;
     virtual void ShowStatus(const QString& text) = 0;
+    // Whether the user can be called just now: registered, with a network.
+    virtual void ShowRegistered(bool registered) = 0;
     // The call's status line and the duration line under the balance.
     virtual void ShowCallStatus(const QString& text) = 0;
     virtual void ShowDuration(const QString& text) = 0;
@@ -65,4 +67,6 @@ class DialerView {
     // The window comes back from the task bar if it was there, above the other windows, with the
     // focus.
     virtual void BringToFront() = 0;
+    // The window is minimised or hidden: the user does not see it.
+    virtual bool OutOfSight() const = 0;
 };

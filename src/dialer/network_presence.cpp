@@ -1,5 +1,7 @@
 #include "dialer/network_presence.h"
 
+#include "dialer/dialer.h"
+
 NetworkPresence::NetworkPresence(DialerContext context) : context_(context) {}
 
 NetworkPresence::~NetworkPresence() {
@@ -38,6 +40,7 @@ void NetworkPresence::HandleNetworkChange(NetworkChange change) {
         // nothing is left to say.
         context_.view.ShowStatus(QString());
     }
+    context_.dialer.showRegistration();
 }
 
 void NetworkPresence::HandleResume() {

@@ -171,4 +171,5 @@ void Registration::HandleRegistrationStateChange(rtc::RegistrationEvent& event) 
             view.ShowLoggedOut();
             break;
     }
+    context_.dialer.showRegistration();
 }

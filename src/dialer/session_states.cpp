@@ -136,6 +136,9 @@ void SessionStates::EnterIncoming() {
     }
     state.history.unansweredIncoming = true;
     state.missedCallLogged = false;
+    // Asked before the window is brought back: a restore the desktop refuses or delays must not
+    // cost the user the notification.
+    const bool outOfSight = view.OutOfSight();
     if (state.minimisedByButton) {
         view.RestoreWindow();
         state.minimisedByButton = false;
@@ -144,18 +147,21 @@ void SessionStates::EnterIncoming() {
     view.ShowDuration(DurationText(0));
     view.ShowCallStatus(QStringLiteral("Incoming..."));
     state.callPhase = NextCallPhase(state.callPhase, rtc::SessionState::Incoming);
-    LookUpCaller();
+    const CallerLookup lookup = LookUpCallerOf(state.currentSession);
+    if (outOfSight) {
+        context_.dialer.notifyIncomingCall(lookup.caller);
+    }
+    ShowCaller(lookup.caller, lookup.failure);
 }
 
-void SessionStates::LookUpCaller() {
+void SessionStates::ShowCaller(const QString& caller, const QString& failure) {
     DialerState& state = context_.state;
-    const CallerLookup lookup = LookUpCallerOf(state.currentSession);
-    if (!lookup.failure.isEmpty()) {
-        context_.services.messages->ShowMessage(lookup.failure, IMessageBoxes::Icon::None);
+    if (!failure.isEmpty()) {
+        context_.services.messages->ShowMessage(failure, IMessageBoxes::Icon::None);
         return;
     }
-    context_.view.ShowCallStatus(QStringLiteral("Incoming...") + lookup.caller);
-    state.callerNumber = lookup.caller;
+    context_.view.ShowCallStatus(QStringLiteral("Incoming...") + caller);
+    state.callerNumber = caller;
 }
 
 void SessionStates::EnterAnswering() {

@@ -20,7 +20,8 @@ class SessionStates {
     void RefuseAsBusy(const std::shared_ptr<rtc::Session>& session);
     void EnterIdle();
     void EnterIncoming();
-    void LookUpCaller();
+    // The caller on the call status line; or, when it could not be read, `failure` in a box.
+    void ShowCaller(const QString& caller, const QString& failure);
     void EnterAnswering();
     void EnterInProgress();
     void EnterConnected();

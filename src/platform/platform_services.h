@@ -17,6 +17,7 @@ class IBrowserFactory;
 class INetworkWatch;
 class ISleepWatch;
 class ICallLinkInbox;
+class ICallNotifier;
 
 // Everything the main window reaches of the platform, handed in at construction so that tests
 // can hand in fakes. The services are owned by whoever builds the window and outlive it.
@@ -33,6 +34,8 @@ struct PlatformServices {
     INetworkWatch* network = nullptr;     // null: a network that never changes
     ISleepWatch* sleep = nullptr;         // null: a machine that never sleeps
     ICallLinkInbox* callLinks = nullptr;  // null: no later start hands a link over
+    ICallNotifier* notifier = nullptr;    // null: a desktop without notifications
+    bool trayAvailable = false;           // the desktop shows icons in a tray
     DataDirectory dataDirectory = DataDirectory::SessionOnly();
     ProviderConfig provider;
 };

@@ -28,6 +28,7 @@
 #include "ui/skin/skinned_window.h"
 #include "ui/skin/title_flash.h"
 #include "ui/skin/window_exposure.h"
+#include "ui/tray_icon.h"
 
 namespace {
 
@@ -47,6 +48,9 @@ DialerWindow::DialerWindow(const PlatformServices& services, QWidget* parent)
     CreateControls();
     skin_ = new SkinnedWindow(*this, LoadSkinPicture(SkinPicture::Handset));
     titleFlash_ = new TitleFlash(*this, kTitleArea, kTitleAreaCornerRadius);
+    if (services_.trayAvailable) {
+        tray_ = new TrayIcon(*this);
+    }
     ConnectWindowCommands();
     ConnectCommands();
     ConnectWebCommands();

@@ -12,6 +12,7 @@
 class QMenu;
 class SkinnedWindow;
 class TitleFlash;
+class TrayIcon;
 
 // The dialer window: the handset's controls, its menus and dialogs. It shows what the dialer asks
 // for and forwards what the user does to the dialer, which it owns; it runs the start-up in its
@@ -45,6 +46,7 @@ class DialerWindow : public QDialog, public DialerView {
     // DialerView
     void RevealStatus() override;
     void ShowStatus(const QString& text) override;
+    void ShowRegistered(bool registered) override;
     void ShowCallStatus(const QString& text) override;
     void ShowDuration(const QString& text) override;
     void ShowBalance(const QString& text) override;
@@ -72,6 +74,7 @@ class DialerWindow : public QDialog, public DialerView {
     void RestoreWindow() override;
     void Minimise() override;
     void BringToFront() override;
+    bool OutOfSight() const override;
 
   public slots:
     // The dialog's own accept and cancel (Enter, Escape, a close request) do nothing.
@@ -148,5 +151,6 @@ class DialerWindow : public QDialog, public DialerView {
     QMenu* windowMenu_ = nullptr;
     SkinnedWindow* skin_ = nullptr;     // a child of the window
     TitleFlash* titleFlash_ = nullptr;  // a child of the window, over every control
+    TrayIcon* tray_ = nullptr;          // a child of the window; none where the desktop has no tray
     QFont numberFont_;
 };

@@ -5,6 +5,7 @@
 #include "ui/skin/level_bar.h"
 #include "ui/skin/skin_edit.h"
 #include "ui/skin/title_flash.h"
+#include "ui/tray_icon.h"
 
 void DialerWindow::RevealStatus() {
     SetEnabled(ctl::kStatusLabel, true);
@@ -13,6 +14,15 @@ void DialerWindow::RevealStatus() {
 
 void DialerWindow::ShowStatus(const QString& text) {
     SetText(ctl::kStatusLabel, text);
+    if (tray_) {
+        tray_->ShowStatus(text);
+    }
+}
+
+void DialerWindow::ShowRegistered(bool registered) {
+    if (tray_) {
+        tray_->ShowRegistered(registered);
+    }
 }
 
 void DialerWindow::ShowCallStatus(const QString& text) {
@@ -144,4 +154,8 @@ void DialerWindow::BringToFront() {
     showNormal();
     raise();
     activateWindow();
+}
+
+bool DialerWindow::OutOfSight() const {
+    return isMinimized() || !isVisible();
 }

@@ -118,6 +118,8 @@ PlatformServices FakePlatform::Services() {
     services.network = &network;
     services.sleep = &sleep;
     services.callLinks = &callLinks;
+    services.notifier = &notifier;
+    services.trayAvailable = trayAvailable;
     services.dataDirectory = files;
     services.provider = provider;
     return services;

@@ -11,6 +11,7 @@
 #include "fakes/fake_rtc_client.h"
 #include "platform/browser/browser_view.h"
 #include "platform/clock.h"
+#include "platform/desktop/call_notifier.h"
 #include "platform/http/http_client.h"
 #include "platform/network/network_watch.h"
 #include "platform/platform_services.h"
@@ -24,7 +25,8 @@
 // Fakes of the platform services. Each writes what it was asked to the shared journal:
 // "box:<text>", "warning:<text>", "rtcerror:<text>", "notice:<text>", "dialog:<class>",
 // "sound:<file>", "sound-stop", "sound-stop:<file>", "url:<address>", "http:<address>",
-// "setting:<name>=<value>", "browser:<address>", "browser-noscroll".
+// "setting:<name>=<value>", "browser:<address>", "browser-noscroll", "notify:<caller>",
+// "notify-close".
 
 class FakeMessageBoxes : public IMessageBoxes {
   public:
@@ -165,6 +167,30 @@ class FakeCallLinkInbox : public ICallLinkInbox {
     std::function<void(const QString&)> onLink_;
 };
 
+// A desktop notification server the test answers for the user.
+class FakeCallNotifier : public ICallNotifier {
+  public:
+    explicit FakeCallNotifier(CallJournal& journal) : journal_(journal) {}
+    void ShowIncomingCall(const QString& caller) override {
+        journal_.Add(QStringLiteral("notify:") + caller);
+    }
+    void Close() override { journal_.Add(QStringLiteral("notify-close")); }
+    void Watch(std::function<void(CallNotificationChoice)> onChoice) override {
+        onChoice_ = std::move(onChoice);
+    }
+    bool Watched() const { return static_cast<bool>(onChoice_); }
+    // The user clicks one of the notification's buttons.
+    void Choose(CallNotificationChoice choice) {
+        if (onChoice_) {
+            onChoice_(choice);
+        }
+    }
+
+  private:
+    CallJournal& journal_;
+    std::function<void(CallNotificationChoice)> onChoice_;
+};
+
 // A complete set of fake services around a fake engine, with a temporary data directory.
 class FakePlatform {
   public:
@@ -186,6 +212,8 @@ class FakePlatform {
     FakeNetworkWatch network;
     FakeSleepWatch sleep;
     FakeCallLinkInbox callLinks;
+    FakeCallNotifier notifier{journal};
+    bool trayAvailable = false;
     QTemporaryDir dataDirectory;
     // Where the dialer's files go: the temporary folder, unless a test keeps them in memory.
     DataDirectory files{dataDirectory.path()};

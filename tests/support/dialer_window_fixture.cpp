@@ -34,6 +34,14 @@ void DialerWindowFixture::SessionEvent(rtc::SessionState state,
             std::make_shared<FakeSessionEvent>(state, std::move(session)));
 }
 
+void DialerWindowFixture::LogInAndRegister() {
+    TheDialer().credentials() = {
+        .userName = "alice", .password = "secret", .sipDomain = "sip.example.net"};
+    Click(ctl::kRegisterButton);
+    Deliver(rtc::EventType::RegistrationStateChange,
+            std::make_shared<FakeRegistrationEvent>(rtc::RegistrationState::Registered, 200));
+}
+
 std::shared_ptr<FakeSession> DialerWindowFixture::IncomingFrom(const QString& uri) {
     auto session = platform.rtc->NewSession();
     session->participants.push_back(std::make_shared<FakeParticipant>(uri));

@@ -29,6 +29,8 @@ class DialerWindowFixture : public ::testing::Test {
     // Delivers an engine event through the sink and lets the dialer handle the posted message.
     void Deliver(rtc::EventType type, rtc::EventPtr event);
     void SessionEvent(rtc::SessionState state, std::shared_ptr<rtc::Session> session);
+    // Logs in as alice at sip.example.net, and the registrar takes the registration.
+    void LogInAndRegister();
     // The engine announces a call from `uri`.
     std::shared_ptr<FakeSession> IncomingFrom(const QString& uri);
 

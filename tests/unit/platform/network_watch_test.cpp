@@ -3,13 +3,11 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/network/logind_sleep_watch.h"
 #include "platform/network/network_snapshot.h"
+#include "support/private_bus.h"
 
 namespace {
 
@@ -49,45 +47,6 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"OnlyARouteLeft", kWifi, {{}, true}, NetworkChange::AddressChanged},
         ChangeCase{"RouteComesBack", kNothing, {{}, true}, NetworkChange::Back}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// A bus of the test's own, with a daemon of its own, ended by its process id.
-class PrivateBus {
-  public:
-    bool Start() {
-        const QString config = directory_.filePath("bus.conf");
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly)) {
-            return false;
-        }
-        file.write(QStringLiteral("<busconfig><type>session</type>"
-                                  "<listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
-                                  "<policy context=\"default\"><allow send_destination=\"*\"/>"
-                                  "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy>"
-                                  "</busconfig>")
-                       .arg(directory_.path())
-                       .toUtf8());
-        file.close();
-        daemon_.start("dbus-daemon", {"--config-file=" + config, "--print-address", "--nofork"});
-        if (!daemon_.waitForStarted() ||
-            !QTest::qWaitFor([this] { return daemon_.canReadLine(); }, 20000)) {
-            return false;
-        }
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        return !address_.isEmpty();
-    }
-    ~PrivateBus() {
-        if (daemon_.state() != QProcess::NotRunning) {
-            daemon_.kill();
-            daemon_.waitForFinished();
-        }
-    }
-    QString Address() const { return address_; }
-
-  private:
-    QTemporaryDir directory_;
-    QProcess daemon_;
-    QString address_;
-};
 
 TEST(LogindSleepWatchTest, HearsTheWakeUpThatLogindAnnouncesOnTheBus) {
     PrivateBus bus;
