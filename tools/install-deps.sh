@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the dialer needs to build, run and test, when missing: xdg-utils
 # opens the provider's pages in the browser; the last line makes and checks the Debian package.
-# openssl and socat play a provider's SIP over TLS in the engine tests.
+# openssl and socat play a provider's SIP over TLS in the engine tests; Kamailio is a provider's
+# registrar and proxy over UDP, TCP and TLS there, and baresip a far end that speaks SRTP.
 set -euo pipefail
 
 packages=(
@@ -10,7 +11,7 @@ packages=(
   liblinphone-dev libcurl4-gnutls-dev libnss3-dev
   libgtest-dev libgmock-dev
   sip-tester xvfb xauth python3 iproute2 clang-format
-  openssl socat
+  openssl socat kamailio kamailio-tls-modules baresip-core
   xdg-utils
   dpkg-dev file lintian desktop-file-utils appstream
 )

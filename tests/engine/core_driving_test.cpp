@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QRegularExpression>
+
 #include "engine/engine_harness.h"
+#include "support/kamailio_proxy.h"
 #include "support/qt_printers.h"
 #include "support/rtp_receiver.h"
 #include "support/sipp_process.h"
@@ -19,7 +23,61 @@ bool Idles(EngineHarness& engine) {
     return WaitUntil([&] { return engine.Engine().IterationPeriod() >= kIdleAtLeast; });
 }
 
+// When SIPp logged the first message that starts with `start`; invalid when it logged none.
+QDateTime LoggedAt(const QString& messages, const QString& start) {
+    static const QRegularExpression entry(
+        "-{47} (\\S+ [\\d:]+\\.\\d{3})\\d*\n[^\n]*\n\n" + QRegularExpression::escape(start));
+    const auto match = entry.match(messages);
+    return match.hasMatch() ? QDateTime::fromString(match.captured(1), "yyyy-MM-dd HH:mm:ss.zzz")
+                            : QDateTime();
+}
+
 }  // namespace
+
+// Over TCP and TLS the provider's requests come over the connection the registration keeps
+// open: the idle engine watches it as it watches the UDP socket, and rings at once.
+class EngineDrivingOverStream : public testing::TestWithParam<SipTransport> {};
+
+TEST_P(EngineDrivingOverStream, AnIncomingCallWakesTheIdleEngineAtOnce) {
+    KamailioProxy proxy(FreeLoopbackUdpPort());
+    ASSERT_TRUE(proxy.Start()) << proxy.Diagnostics();
+    const SipTransport transport = GetParam();
+    EngineHarness engine({}, 20s, [&](EngineOptions& options) {
+        options.transport = transport;
+        options.trustedCertificates = proxy.TrustedCertificates();
+    });
+    ASSERT_TRUE(engine.Started());
+    ASSERT_TRUE(engine.Register("1004", "secret",
+                                transport == SipTransport::Tls ? proxy.TlsAddress()
+                                                               : proxy.TcpAddress()))
+        << proxy.Diagnostics();
+    ASSERT_TRUE(Idles(engine));
+    EXPECT_TRUE(engine.Engine().WakesOnSipMessages());
+
+    RtpReceiver media;
+    SippOptions callerOptions = ProviderOptions("caller_555_refused.xml", media);
+    callerOptions.remote = proxy.UdpAddress();
+    callerOptions.calls = 1;
+    SippProcess caller(callerOptions);
+    ASSERT_TRUE(caller.Start()) << caller.Diagnostics();
+    ASSERT_TRUE(WaitUntil([&] { return !engine.Events().sessions.empty(); }))
+        << caller.Diagnostics() << proxy.Diagnostics();
+    auto session = engine.Events().FirstSessionIn(SessionState::Incoming);
+    ASSERT_TRUE(session);
+    ASSERT_EQ(session->Terminate(rtc::TerminateReason::Busy), rtc::kOk);
+    ASSERT_TRUE(caller.WaitForExit(30s)) << caller.Diagnostics();
+    EXPECT_EQ(caller.ExitCode(), 0) << caller.Diagnostics() << proxy.Diagnostics();
+
+    // The dialer rang well within one idle period of the call's arrival.
+    const QDateTime invited = LoggedAt(caller.Messages(), "INVITE ");
+    const QDateTime ringing = LoggedAt(caller.Messages(), "SIP/2.0 180");
+    ASSERT_TRUE(invited.isValid() && ringing.isValid()) << caller.Diagnostics();
+    EXPECT_LT(invited.msecsTo(ringing), kIdleAtLeast.count() / 2) << caller.Diagnostics();
+    EXPECT_TRUE(Idles(engine));
+}
+
+INSTANTIATE_TEST_SUITE_P(EngineDriving, EngineDrivingOverStream,
+                         testing::Values(SipTransport::Tcp, SipTransport::Tls));
 
 TEST(EngineDriving, AnIdleRegisteredEngineStillRefreshesItsRegistration) {
     // The registrar grants three seconds at a time: the refresh falls due while nothing else
