@@ -25,8 +25,8 @@ bool Idles(EngineHarness& engine) {
 
 // When SIPp logged the first message that starts with `start`; invalid when it logged none.
 QDateTime LoggedAt(const QString& messages, const QString& start) {
-    static const QRegularExpression entry(
-        "-{47} (\\S+ [\\d:]+\\.\\d{3})\\d*\n[^\n]*\n\n" + QRegularExpression::escape(start));
+    static const QRegularExpression entry("-{47} (\\S+ [\\d:]+\\.\\d{3})\\d*\n[^\n]*\n\n" +
+                                          QRegularExpression::escape(start));
     const auto match = entry.match(messages);
     return match.hasMatch() ? QDateTime::fromString(match.captured(1), "yyyy-MM-dd HH:mm:ss.zzz")
                             : QDateTime();
@@ -47,9 +47,8 @@ TEST_P(EngineDrivingOverStream, AnIncomingCallWakesTheIdleEngineAtOnce) {
         options.trustedCertificates = proxy.TrustedCertificates();
     });
     ASSERT_TRUE(engine.Started());
-    ASSERT_TRUE(engine.Register("1004", "secret",
-                                transport == SipTransport::Tls ? proxy.TlsAddress()
-                                                               : proxy.TcpAddress()))
+    ASSERT_TRUE(engine.Register(
+        "1004", "secret", transport == SipTransport::Tls ? proxy.TlsAddress() : proxy.TcpAddress()))
         << proxy.Diagnostics();
     ASSERT_TRUE(Idles(engine));
     EXPECT_TRUE(engine.Engine().WakesOnSipMessages());

@@ -125,9 +125,11 @@ TEST_P(CallOverStream, RunsFromRegistrationToHangUpOnTheOneConnection) {
     EXPECT_EQ(farEnd.ExitCode(), 0) << farEnd.Diagnostics() << proxy.Diagnostics();
     // Every request and answer of the dialer's crossed the one transport it was given.
     const QString protocol = transport == SipTransport::Tls ? "tls" : "tcp";
-    for (const QString& crossed : {"REGISTER sip:", "INVITE sip:", "ACK sip:"}) {
-        EXPECT_TRUE(proxy.Log().contains(QRegularExpression(crossed + "[^\\n]* over " + protocol)))
-            << crossed.toStdString() << "\n" << proxy.Diagnostics();
+    for (const char* crossed : {"REGISTER sip:", "INVITE sip:", "ACK sip:"}) {
+        EXPECT_TRUE(
+            proxy.Log().contains(QRegularExpression(QString(crossed) + "[^\\n]* over " + protocol)))
+            << crossed << "\n"
+            << proxy.Diagnostics();
     }
     const QString bye = hangsUp == HangsUp::Dialer ? "BYE sip:[^\\n]* over " : "200 BYE over ";
     EXPECT_TRUE(proxy.Log().contains(QRegularExpression(bye + protocol))) << proxy.Diagnostics();
@@ -281,11 +283,10 @@ TEST_P(SrtpWithRealPeer, EncryptsWhenBothAgreeAndCarriesSoundBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     EngineSecureTransport, SrtpWithRealPeer,
-    testing::Values(
-        RealPeerSrtpCase{"MandatoryWithAnEncryptingPeer", MediaEncryption::Mandatory,
-                         PeerEncryption::Mandatory, true},
-        RealPeerSrtpCase{"OptionalWithAPeerThatAccepts", MediaEncryption::Optional,
-                         PeerEncryption::Offered, true},
-        RealPeerSrtpCase{"OptionalFallsBackToClear", MediaEncryption::Optional,
-                         PeerEncryption::None, false}),
+    testing::Values(RealPeerSrtpCase{"MandatoryWithAnEncryptingPeer", MediaEncryption::Mandatory,
+                                     PeerEncryption::Mandatory, true},
+                    RealPeerSrtpCase{"OptionalWithAPeerThatAccepts", MediaEncryption::Optional,
+                                     PeerEncryption::Offered, true},
+                    RealPeerSrtpCase{"OptionalFallsBackToClear", MediaEncryption::Optional,
+                                     PeerEncryption::None, false}),
     [](const auto& info) { return std::string(info.param.name); });

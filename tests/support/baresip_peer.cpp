@@ -51,8 +51,9 @@ bool BaresipPeer::WriteConfiguration() {
             "module srtp.so\nmodule_app account.so\nmodule_app menu.so\nsnd_path %2\n")
             .arg(port_)
             .arg(directory_.filePath("heard"));
-    const QString account = QStringLiteral("<sip:peer@127.0.0.1:%1>;regint=0;answermode=auto"
-                                           ";audio_codecs=PCMU%2\n")
+    const QString account = QStringLiteral(
+                                "<sip:peer@127.0.0.1:%1>;regint=0;answermode=auto"
+                                ";audio_codecs=PCMU%2\n")
                                 .arg(port_)
                                 .arg(MediaEncryptionParameter(encryption_));
     return QDir(directory_.path()).mkpath("heard") &&

@@ -168,16 +168,15 @@ bool KamailioProxy::Start() {
     process_->setStandardOutputFile(directory_.filePath("kamailio.log"));
     // In the foreground, logging to its output; `timeout` leads its process group and passes
     // SIGTERM on to it.
-    process_->start("timeout",
-                    {"--kill-after=5", QString::number(kRunBoundSeconds), "kamailio", "-DD", "-E",
-                     "-f", directory_.filePath("kamailio.cfg"), "-Y", directory_.path(), "-m", "32",
-                     "-M", "4"});
+    process_->start("timeout", {"--kill-after=5", QString::number(kRunBoundSeconds), "kamailio",
+                                "-DD", "-E", "-f", directory_.filePath("kamailio.cfg"), "-Y",
+                                directory_.path(), "-m", "32", "-M", "4"});
     if (!process_->waitForStarted(kStartBoundMs)) {
         problems_ += "kamailio did not start\n";
         return false;
     }
-    return QTest::qWaitFor(
-        [this] { return process_->state() == QProcess::Running && Listening(); }, kStartBoundMs);
+    return QTest::qWaitFor([this] { return process_->state() == QProcess::Running && Listening(); },
+                           kStartBoundMs);
 }
 
 void KamailioProxy::Stop() {

@@ -22,8 +22,7 @@ quint16 FreeLoopbackTcpPort() {
 
 }  // namespace
 
-TlsFront::TlsFront(ServerCertificate certificate)
-    : certificates_(certificate, directory_.path()) {}
+TlsFront::TlsFront(ServerCertificate certificate) : certificates_(certificate, directory_.path()) {}
 
 TlsFront::~TlsFront() {
     Stop();

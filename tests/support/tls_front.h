@@ -8,7 +8,6 @@
 
 #include "support/test_certificates.h"
 
-
 // A TLS server on a free port of 127.0.0.1 that hands what each connection carries, decrypted,
 // to a TCP server on 127.0.0.1 (SIPp over TCP): a provider's SIP over TLS. Made with openssl
 // and socat; socat is ended by its process id when the test is done with it.

@@ -25,8 +25,7 @@ int BoundPort(const sockaddr_storage& address) {
 bool IsSocketOfType(int descriptor, int wanted) {
     int type = 0;
     socklen_t typeLength = sizeof type;
-    return ::getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &typeLength) == 0 &&
-           type == wanted;
+    return ::getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &typeLength) == 0 && type == wanted;
 }
 
 // Whether `peer` is the address `host` names; true when `host` is a name rather than an address

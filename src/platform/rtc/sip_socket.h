@@ -30,4 +30,3 @@ bool IsStreamConnectedTo(int descriptor, const SipServerEndpoint& server);
 // The descriptors of this process's TCP connections to any of `servers`; none when the system
 // does not let a process list its own descriptors.
 std::vector<int> FindStreamsConnectedTo(const std::vector<SipServerEndpoint>& servers);
-
