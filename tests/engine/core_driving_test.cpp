@@ -76,7 +76,10 @@ TEST_P(EngineDrivingOverStream, AnIncomingCallWakesTheIdleEngineAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EngineDriving, EngineDrivingOverStream,
-                         testing::Values(SipTransport::Tcp, SipTransport::Tls));
+                         testing::Values(SipTransport::Tcp, SipTransport::Tls),
+                         [](const auto& info) {
+                             return info.param == SipTransport::Tls ? "Tls" : "Tcp";
+                         });
 
 TEST(EngineDriving, AnIdleRegisteredEngineStillRefreshesItsRegistration) {
     // The registrar grants three seconds at a time: the refresh falls due while nothing else

@@ -78,7 +78,7 @@ constexpr qint64 kOneSecondOfAudio = 16000;
 // The far end's tone on the dialer's level scale (0..100); silence stays far below it.
 constexpr long kToneHeard = 60;
 // What baresip says once a call's media is encrypted.
-const char* const kPeerEncrypts = "SRTP";
+const char* const kPeerEncrypts = "SRTP is Enabled";
 
 long LoudestHeard(EngineHarness& engine) {
     long loudest = 0;

@@ -44,8 +44,9 @@ bool BaresipPeer::WriteConfiguration() {
     // sends, the "sndfile" filter keeps what it hears (and what it sends) as WAV files.
     const QString configuration =
         QStringLiteral(
-            "poll_method epoll\nnet_interface lo\nsip_listen 127.0.0.1:%1\n"
-            "audio_source ausine,440\naudio_player aufile,/dev/null\n"
+            "poll_method epoll\nnet_interface 127.0.0.1\nsip_listen 127.0.0.1:%1\n"
+            "audio_source ausine,440\nausrc_srate 48000\nausrc_channels 2\naudio_player "
+            "aufile,/dev/null\n"
             "audio_alert aufile,/dev/null\nmodule_path /usr/lib/baresip/modules\n"
             "module g711.so\nmodule ausine.so\nmodule aufile.so\nmodule sndfile.so\n"
             "module srtp.so\nmodule_app account.so\nmodule_app menu.so\nsnd_path %2\n")

@@ -95,7 +95,7 @@ void CoreIterationDriver::Stop() {
 }
 
 bool CoreIterationDriver::WatchesSipSocket() const {
-    return OpensStreams(*core_) ? !connections_.empty() : sipSocket_ != nullptr;
+    return overStreams_ ? !connections_.empty() : sipSocket_ != nullptr;
 }
 
 void CoreIterationDriver::Hurry() {
@@ -178,7 +178,8 @@ bool CoreIterationDriver::SipMessageWaits() const {
 
 void CoreIterationDriver::FollowSipSockets() {
     FollowUdpSocket();
-    if (OpensStreams(*core_)) {
+    overStreams_ = OpensStreams(*core_);
+    if (overStreams_) {
         FollowConnections();
     }
 }

@@ -59,6 +59,7 @@ class CoreIterationDriver : public QObject {
     std::unique_ptr<QSocketNotifier> sipSocket_;
     std::vector<SipServerEndpoint> servers_;
     std::map<int, std::unique_ptr<QSocketNotifier>> connections_;  // by descriptor
+    bool overStreams_ = false;  // SIP goes over TCP or TLS connections, not UDP
     QElapsedTimer sinceActivity_;
     bool callsPresent_ = false;
     bool resting_ = false;  // idle: no call, nothing in flight
