@@ -32,6 +32,29 @@ QDateTime LoggedAt(const QString& messages, const QString& start) {
                             : QDateTime();
 }
 
+// A caller reaching the idle dialer through `proxy`: the dialer rings well within one idle
+// period of the call's arrival, and refuses it as busy.
+void ExpectRingsAtOnce(EngineHarness& engine, KamailioProxy& proxy) {
+    RtpReceiver media;
+    SippOptions callerOptions = ProviderOptions("caller_555_refused.xml", media);
+    callerOptions.remote = proxy.UdpAddress();
+    callerOptions.calls = 1;
+    SippProcess caller(callerOptions);
+    ASSERT_TRUE(caller.Start()) << caller.Diagnostics();
+    ASSERT_TRUE(WaitUntil([&] { return !engine.Events().sessions.empty(); }))
+        << caller.Diagnostics() << proxy.Diagnostics();
+    auto session = engine.Events().FirstSessionIn(SessionState::Incoming);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->Terminate(rtc::TerminateReason::Busy), rtc::kOk);
+    EXPECT_TRUE(caller.WaitForExit(30s)) << caller.Diagnostics();
+    EXPECT_EQ(caller.ExitCode(), 0) << caller.Diagnostics() << proxy.Diagnostics();
+
+    const QDateTime invited = LoggedAt(caller.Messages(), "INVITE ");
+    const QDateTime ringing = LoggedAt(caller.Messages(), "SIP/2.0 180");
+    EXPECT_TRUE(invited.isValid() && ringing.isValid()) << caller.Diagnostics();
+    EXPECT_LT(invited.msecsTo(ringing), kIdleAtLeast.count() / 2) << caller.Diagnostics();
+}
+
 }  // namespace
 
 // Over TCP and TLS the provider's requests come over the connection the registration keeps
@@ -53,26 +76,27 @@ TEST_P(EngineDrivingOverStream, AnIncomingCallWakesTheIdleEngineAtOnce) {
     ASSERT_TRUE(Idles(engine));
     EXPECT_TRUE(engine.Engine().WakesOnSipMessages());
 
-    RtpReceiver media;
-    SippOptions callerOptions = ProviderOptions("caller_555_refused.xml", media);
-    callerOptions.remote = proxy.UdpAddress();
-    callerOptions.calls = 1;
-    SippProcess caller(callerOptions);
-    ASSERT_TRUE(caller.Start()) << caller.Diagnostics();
-    ASSERT_TRUE(WaitUntil([&] { return !engine.Events().sessions.empty(); }))
-        << caller.Diagnostics() << proxy.Diagnostics();
-    auto session = engine.Events().FirstSessionIn(SessionState::Incoming);
-    ASSERT_TRUE(session);
-    ASSERT_EQ(session->Terminate(rtc::TerminateReason::Busy), rtc::kOk);
-    ASSERT_TRUE(caller.WaitForExit(30s)) << caller.Diagnostics();
-    EXPECT_EQ(caller.ExitCode(), 0) << caller.Diagnostics() << proxy.Diagnostics();
-
-    // The dialer rang well within one idle period of the call's arrival.
-    const QDateTime invited = LoggedAt(caller.Messages(), "INVITE ");
-    const QDateTime ringing = LoggedAt(caller.Messages(), "SIP/2.0 180");
-    ASSERT_TRUE(invited.isValid() && ringing.isValid()) << caller.Diagnostics();
-    EXPECT_LT(invited.msecsTo(ringing), kIdleAtLeast.count() / 2) << caller.Diagnostics();
+    ExpectRingsAtOnce(engine, proxy);
     EXPECT_TRUE(Idles(engine));
+}
+
+// The provider's server closes the idle connection: the dialer registers again over a new one
+// at once, and that one is watched in turn.
+TEST(EngineDriving, WatchesTheConnectionMadeAnewWhenTheProviderClosesIt) {
+    KamailioProxy proxy(FreeLoopbackUdpPort());
+    proxy.CloseIdleConnectionsAfter(5s);
+    ASSERT_TRUE(proxy.Start()) << proxy.Diagnostics();
+    EngineHarness engine({}, 20s,
+                         [](EngineOptions& options) { options.transport = SipTransport::Tcp; });
+    ASSERT_TRUE(engine.Started());
+    ASSERT_TRUE(engine.Register("1004", "secret", proxy.TcpAddress())) << proxy.Diagnostics();
+
+    ASSERT_TRUE(WaitUntil([&] { return proxy.Log().count("REGISTER sip:") >= 2; }))
+        << proxy.Diagnostics();
+    // The new connection carries nothing until the call: the proxy keeps it five seconds.
+    ASSERT_TRUE(Idles(engine));
+    EXPECT_TRUE(engine.Engine().WakesOnSipMessages());
+    ExpectRingsAtOnce(engine, proxy);
 }
 
 INSTANTIATE_TEST_SUITE_P(EngineDriving, EngineDrivingOverStream,

@@ -118,14 +118,15 @@ bool KamailioProxy::WriteConfiguration() {
     QString configuration =
         QStringLiteral(
             "#!KAMAILIO\ndebug=2\nlog_stderror=yes\nchildren=2\ntcp_children=2\n"
-            "disable_sctp=yes\nauto_aliases=no\nenable_tls=yes\n"
+            "disable_sctp=yes\nauto_aliases=no\nenable_tls=yes\ntcp_connection_lifetime=%5\n"
             "listen=udp:127.0.0.1:%1\nlisten=tcp:127.0.0.1:%2\nlisten=tls:127.0.0.1:%3\n"
             "alias=\"127.0.0.1:%1\"\nalias=\"127.0.0.1:%2\"\nalias=\"127.0.0.1:%3\"\n"
             "mpath=\"%4\"\n")
             .arg(udpPort_)
             .arg(tcpPort_)
             .arg(tlsPort_)
-            .arg(kModules);
+            .arg(kModules)
+            .arg(connectionLifetime_.count());
     for (const char* module : {"tls", "tm", "sl", "rr", "pv", "maxfwd", "usrloc", "registrar",
                                "textops", "siputils", "xlog", "nathelper"}) {
         configuration += QStringLiteral("loadmodule \"%1.so\"\n").arg(module);

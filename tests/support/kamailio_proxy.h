@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ class KamailioProxy {
 
     // Starts Kamailio and waits until it listens; false when it would not (see Diagnostics).
     bool Start();
+    // Before Start: TCP and TLS connections that carried nothing for `idle` are closed by the
+    // proxy, as a provider's server frees idle connections (by default after two minutes).
+    void CloseIdleConnectionsAfter(std::chrono::seconds idle) { connectionLifetime_ = idle; }
 
     // "127.0.0.1:<port>" of each transport.
     QString UdpAddress() const;
@@ -42,6 +46,7 @@ class KamailioProxy {
     void Stop();
 
     quint16 farEndPort_;
+    std::chrono::seconds connectionLifetime_{120};
     QTemporaryDir directory_;
     TestCertificates certificates_;
     std::unique_ptr<QProcess> process_;

@@ -219,6 +219,13 @@ void CoreIterationDriver::ForgetClosedConnections() {
             std::any_of(servers_.begin(), servers_.end(), [&](const SipServerEndpoint& server) {
                 return IsStreamConnectedTo(connection->first, server);
             });
-        connection = open ? std::next(connection) : connections_.erase(connection);
+        if (open) {
+            ++connection;
+            continue;
+        }
+        // The closed connection's notifier may be the one whose signal is being delivered.
+        connection->second->setEnabled(false);
+        connection->second.release()->deleteLater();
+        connection = connections_.erase(connection);
     }
 }
