@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the dialer needs to build, run and test, when missing: xdg-utils
 # opens the provider's pages in the browser; the last line makes and checks the Debian package.
-# openssl and socat play a provider's SIP over TLS in the engine tests; dbus-daemon runs the buses
-# of their own that the sleep watch and the call notification are tested on.
+# openssl and socat play a provider's SIP over TLS in the engine tests; Kamailio is a provider's
+# registrar and proxy over UDP, TCP and TLS there, and baresip a far end that speaks SRTP;
+# dbus-daemon runs the buses of their own that the sleep watch and the call notification are
+# tested on.
 set -euo pipefail
 
 packages=(
@@ -11,7 +13,7 @@ packages=(
   liblinphone-dev libcurl4-gnutls-dev libnss3-dev
   libgtest-dev libgmock-dev
   sip-tester xvfb xauth python3 iproute2 clang-format
-  openssl socat dbus-daemon
+  openssl socat kamailio kamailio-tls-modules baresip-core dbus-daemon
   xdg-utils
   dpkg-dev file lintian desktop-file-utils appstream
 )

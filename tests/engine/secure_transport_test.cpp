@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 
 #include "engine/engine_harness.h"
+#include "support/baresip_peer.h"
+#include "support/kamailio_proxy.h"
 #include "support/qt_printers.h"
 #include "support/rtp_receiver.h"
 #include "support/sipp_process.h"
@@ -58,7 +60,85 @@ struct TlsProvider {
     TlsFront front;
 };
 
+// Who ends a call: the dialer, or the far end behind the provider's proxy.
+enum class HangsUp { Dialer, FarEnd };
+
+struct StreamCallCase {
+    SipTransport transport;
+    HangsUp hangsUp;
+};
+
+std::ostream& operator<<(std::ostream& out, const StreamCallCase& c) {
+    return out << (c.transport == SipTransport::Tls ? "tls" : "tcp") << "/"
+               << (c.hangsUp == HangsUp::Dialer ? "dialer" : "far end") << " hangs up";
+}
+
+// Decoded audio of 16-bit samples at 8 kHz.
+constexpr qint64 kOneSecondOfAudio = 16000;
+// The far end's tone on the dialer's level scale (0..100); silence stays far below it.
+constexpr long kToneHeard = 60;
+// What baresip says once a call's media is encrypted.
+const char* const kPeerEncrypts = "SRTP is Enabled";
+
+long LoudestHeard(EngineHarness& engine) {
+    long loudest = 0;
+    for (const auto& level : engine.Events().intensities) {
+        if (level.direction == rtc::AudioDevice::Speaker) {
+            loudest = std::max(loudest, level.level);
+        }
+    }
+    return loudest;
+}
+
 }  // namespace
+
+// A whole call through a real registrar and proxy over a stream: the provider reaches the
+// dialer, which listens on no port, through the connection it registered over.
+class CallOverStream : public testing::TestWithParam<StreamCallCase> {};
+
+TEST_P(CallOverStream, RunsFromRegistrationToHangUpOnTheOneConnection) {
+    const auto [transport, hangsUp] = GetParam();
+    RtpReceiver media;
+    SippOptions farEndOptions = ProviderOptions(
+        hangsUp == HangsUp::Dialer ? "far_end_answers.xml" : "far_end_answers_then_hangs_up.xml",
+        media);
+    farEndOptions.calls = 1;
+    SippProcess farEnd(farEndOptions);
+    ASSERT_TRUE(farEnd.Start()) << farEnd.Diagnostics();
+    KamailioProxy proxy(farEnd.Port());
+    ASSERT_TRUE(proxy.Start()) << proxy.Diagnostics();
+    const QString address =
+        transport == SipTransport::Tls ? proxy.TlsAddress() : proxy.TcpAddress();
+    EngineHarness engine({}, 20s,
+                         Using(transport, MediaEncryption::Off, proxy.TrustedCertificates()));
+    ASSERT_TRUE(engine.Started());
+
+    auto session = RegisterAndCall(engine, address);
+    ASSERT_TRUE(session) << proxy.Diagnostics();
+    ASSERT_TRUE(Reached(engine, SessionState::Connected)) << proxy.Diagnostics();
+    ASSERT_TRUE(WaitUntil([&] { return media.ClearSilencePackets() > 0; }));
+    if (hangsUp == HangsUp::Dialer) {
+        ASSERT_EQ(session->Terminate(rtc::TerminateReason::Normal), rtc::kOk);
+    }
+    ASSERT_TRUE(Reached(engine, SessionState::Disconnected)) << proxy.Diagnostics();
+    ASSERT_TRUE(farEnd.WaitForExit(30s)) << farEnd.Diagnostics();
+    EXPECT_EQ(farEnd.ExitCode(), 0) << farEnd.Diagnostics() << proxy.Diagnostics();
+    // Every request and answer of the dialer's crossed the one transport it was given.
+    const QString protocol = transport == SipTransport::Tls ? "tls" : "tcp";
+    for (const char* crossed : {"REGISTER sip:", "INVITE sip:", "ACK sip:"}) {
+        EXPECT_TRUE(
+            proxy.Log().contains(QRegularExpression(QString(crossed) + "[^\\n]* over " + protocol)))
+            << crossed << "\n"
+            << proxy.Diagnostics();
+    }
+    const QString bye = hangsUp == HangsUp::Dialer ? "BYE sip:[^\\n]* over " : "200 BYE over ";
+    EXPECT_TRUE(proxy.Log().contains(QRegularExpression(bye + protocol))) << proxy.Diagnostics();
+}
+
+INSTANTIATE_TEST_SUITE_P(EngineSecureTransport, CallOverStream,
+                         testing::Values(StreamCallCase{SipTransport::Tls, HangsUp::Dialer},
+                                         StreamCallCase{SipTransport::Tls, HangsUp::FarEnd},
+                                         StreamCallCase{SipTransport::Tcp, HangsUp::FarEnd}));
 
 TEST(EngineSecureTransport, RegistersAndCallsOverTcpWithNothingOverUdp) {
     RtpReceiver media;
@@ -160,3 +240,53 @@ TEST(EngineSecureTransport, MandatorySrtpRefusesACallerWhoOffersNoEncryption) {
     EXPECT_TRUE(engine.Events().sessions.empty()) << "the dialer never rings for it";
     EXPECT_EQ(callerMedia.PacketCount(), 0) << "no media in clear";
 }
+
+// SRTP against a far end that speaks it (baresip behind the provider's proxy): the call's
+// media is encrypted when both sides agree to, in clear when optional SRTP meets a far end that
+// offers none, and sound crosses both ways either way.
+struct RealPeerSrtpCase {
+    const char* name;
+    MediaEncryption dialer;
+    PeerEncryption peer;
+    bool encrypted;
+};
+
+class SrtpWithRealPeer : public testing::TestWithParam<RealPeerSrtpCase> {};
+
+TEST_P(SrtpWithRealPeer, EncryptsWhenBothAgreeAndCarriesSoundBothWays) {
+    const RealPeerSrtpCase& c = GetParam();
+    BaresipPeer peer(c.peer);
+    ASSERT_TRUE(peer.Start()) << peer.Diagnostics();
+    KamailioProxy proxy(peer.Port());
+    ASSERT_TRUE(proxy.Start()) << proxy.Diagnostics();
+    EngineHarness engine({}, 20s, Using(SipTransport::Udp, c.dialer));
+    ASSERT_TRUE(engine.Started());
+    auto profile = engine.Register("1004", "secret", proxy.UdpAddress());
+    ASSERT_TRUE(profile) << proxy.Diagnostics();
+
+    auto session = engine.Call(profile, "sip:peer@" + proxy.UdpAddress());
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(Reached(engine, SessionState::Connected))
+        << proxy.Diagnostics() << peer.Diagnostics();
+    // The far end decodes the dialer's audio; the dialer hears the far end's tone.
+    EXPECT_TRUE(WaitUntil([&] { return peer.HeardAudioBytes() > kOneSecondOfAudio; }))
+        << peer.Diagnostics();
+    EXPECT_TRUE(WaitUntil([&] { return LoudestHeard(engine) >= kToneHeard; }))
+        << "loudest " << LoudestHeard(engine);
+
+    const QString answer = proxy.Log().section("200 INVITE over udp", 1);
+    EXPECT_EQ(answer.contains("a=crypto:"), c.encrypted) << proxy.Diagnostics();
+    EXPECT_EQ(peer.Log().contains(kPeerEncrypts), c.encrypted) << peer.Diagnostics();
+    ASSERT_EQ(session->Terminate(rtc::TerminateReason::Normal), rtc::kOk);
+    ASSERT_TRUE(Reached(engine, SessionState::Disconnected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EngineSecureTransport, SrtpWithRealPeer,
+    testing::Values(RealPeerSrtpCase{"MandatoryWithAnEncryptingPeer", MediaEncryption::Mandatory,
+                                     PeerEncryption::Mandatory, true},
+                    RealPeerSrtpCase{"OptionalWithAPeerThatAccepts", MediaEncryption::Optional,
+                                     PeerEncryption::Offered, true},
+                    RealPeerSrtpCase{"OptionalFallsBackToClear", MediaEncryption::Optional,
+                                     PeerEncryption::None, false}),
+    [](const auto& info) { return std::string(info.param.name); });

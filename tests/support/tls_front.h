@@ -6,9 +6,7 @@
 #include <memory>
 #include <string>
 
-// The certificate a TLS server shows: one for 127.0.0.1, one for another name, one that has
-// expired. All are signed by a certificate authority made for the test.
-enum class ServerCertificate { Valid, WrongName, Expired };
+#include "support/test_certificates.h"
 
 // A TLS server on a free port of 127.0.0.1 that hands what each connection carries, decrypted,
 // to a TCP server on 127.0.0.1 (SIPp over TCP): a provider's SIP over TLS. Made with openssl
@@ -31,12 +29,10 @@ class TlsFront {
     std::string Diagnostics() const;
 
   private:
-    bool MakeCertificates();
-    bool RunOpenssl(const QStringList& arguments);
     void Stop();
 
-    ServerCertificate certificate_;
     QTemporaryDir directory_;
+    TestCertificates certificates_;
     std::unique_ptr<QProcess> socat_;
     quint16 port_ = 0;
     QString problems_;

@@ -18,7 +18,7 @@ constexpr milliseconds kBriskPeriod{10};
 constexpr milliseconds kCallPeriod{250};
 // Idle, with SIP messages waking the driver: only the core's slow timers are waited for.
 constexpr milliseconds kIdlePeriod{500};
-// Without a watched SIP socket, idle or in a call: a SIP message waits at most this long (an
+// Without every SIP socket watched, idle or in a call: a SIP message waits at most this long (an
 // incoming call to ring, a hang-up to end the call).
 constexpr milliseconds kUnwatchedIdlePeriod{100};
 // How long a request or a message may leave a transaction open that no state shows.
@@ -40,6 +40,38 @@ bool RegistrationUnderWay(linphone::Core& core) {
     });
 }
 
+// The port a SIP address names, or the one its transport defaults to.
+int PortOf(const linphone::Address& address) {
+    if (address.getPort() > 0) {
+        return address.getPort();
+    }
+    return address.getTransport() == linphone::TransportType::Tls ? 5061 : 5060;
+}
+
+// The servers the accounts' registrations and calls go to: where the engine's stream
+// connections lead.
+std::vector<SipServerEndpoint> SipServers(linphone::Core& core) {
+    std::vector<SipServerEndpoint> servers;
+    const auto add = [&](const linphone::Address& address) {
+        servers.push_back({address.getDomain(), PortOf(address)});
+    };
+    for (const auto& account : core.getAccountList()) {
+        const auto params = account->getParams();
+        if (const auto server = params->getServerAddress()) {
+            add(*server);
+        }
+        for (const auto& route : params->getRoutesAddresses()) {
+            add(*route);
+        }
+    }
+    return servers;
+}
+
+bool OpensStreams(linphone::Core& core) {
+    const auto transports = core.getTransports();
+    return transports->getTcpPort() != 0 || transports->getTlsPort() != 0;
+}
+
 }  // namespace
 
 CoreIterationDriver::CoreIterationDriver(std::shared_ptr<linphone::Core> core)
@@ -48,7 +80,7 @@ CoreIterationDriver::CoreIterationDriver(std::shared_ptr<linphone::Core> core)
     transactionsEnded_.setSingleShot(true);
     connect(&transactionsEnded_, &QTimer::timeout, this, [] { ReturnFreedMemoryToSystem(); });
     sinceActivity_.start();
-    FollowSipSocket();
+    FollowSipSockets();
     timer_.start(0);
 }
 
@@ -59,6 +91,11 @@ void CoreIterationDriver::Stop() {
     timer_.stop();
     transactionsEnded_.stop();
     sipSocket_.reset();
+    connections_.clear();
+}
+
+bool CoreIterationDriver::WatchesSipSocket() const {
+    return overStreams_ ? !connections_.empty() : sipSocket_ != nullptr;
 }
 
 void CoreIterationDriver::Hurry() {
@@ -86,7 +123,9 @@ void CoreIterationDriver::Work() {
     // the dialer reacts to the ringing.
     for (int round = 0; round < kMostIterationsAtOnce; ++round) {
         core_->iterate();
-        if (!sipSocket_ || !IsReadable(static_cast<int>(sipSocket_->socket()))) {
+        // A connection the core closed is let go of before the event loop watches it again.
+        ForgetClosedConnections();
+        if (!SipMessageWaits()) {
             break;
         }
     }
@@ -121,14 +160,31 @@ milliseconds CoreIterationDriver::NextPeriod(
         return kBriskPeriod;
     }
     if (!calls.empty()) {
-        return sipSocket_ ? kCallPeriod : kUnwatchedIdlePeriod;
+        return WatchesSipSocket() ? kCallPeriod : kUnwatchedIdlePeriod;
     }
-    // Idle is when the SIP socket may have been replaced (a change of transports).
-    FollowSipSocket();
-    return sipSocket_ ? kIdlePeriod : kUnwatchedIdlePeriod;
+    // Idle is when the SIP socket may have been replaced (a change of transports) or a
+    // connection made anew.
+    FollowSipSockets();
+    return WatchesSipSocket() ? kIdlePeriod : kUnwatchedIdlePeriod;
 }
 
-void CoreIterationDriver::FollowSipSocket() {
+bool CoreIterationDriver::SipMessageWaits() const {
+    if (sipSocket_ && IsReadable(static_cast<int>(sipSocket_->socket()))) {
+        return true;
+    }
+    return std::any_of(connections_.begin(), connections_.end(),
+                       [](const auto& connection) { return IsReadable(connection.first); });
+}
+
+void CoreIterationDriver::FollowSipSockets() {
+    FollowUdpSocket();
+    overStreams_ = OpensStreams(*core_);
+    if (overStreams_) {
+        FollowConnections();
+    }
+}
+
+void CoreIterationDriver::FollowUdpSocket() {
     const int port = core_->getTransportsUsed()->getUdpPort();
     if (sipSocket_ && IsUdpSocketBoundTo(static_cast<int>(sipSocket_->socket()), port)) {
         return;
@@ -141,4 +197,35 @@ void CoreIterationDriver::FollowSipSocket() {
     sipSocket_ = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
     connect(sipSocket_.get(), &QSocketNotifier::activated, this,
             &CoreIterationDriver::OnSipTraffic);
+}
+
+void CoreIterationDriver::FollowConnections() {
+    servers_ = SipServers(*core_);
+    ForgetClosedConnections();
+    for (const int descriptor : FindStreamsConnectedTo(servers_)) {
+        if (connections_.count(descriptor) != 0) {
+            continue;
+        }
+        auto notifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+        connect(notifier.get(), &QSocketNotifier::activated, this,
+                &CoreIterationDriver::OnSipTraffic);
+        connections_.emplace(descriptor, std::move(notifier));
+    }
+}
+
+void CoreIterationDriver::ForgetClosedConnections() {
+    for (auto connection = connections_.begin(); connection != connections_.end();) {
+        const bool open =
+            std::any_of(servers_.begin(), servers_.end(), [&](const SipServerEndpoint& server) {
+                return IsStreamConnectedTo(connection->first, server);
+            });
+        if (open) {
+            ++connection;
+            continue;
+        }
+        // The closed connection's notifier may be the one whose signal is being delivered.
+        connection->second->setEnabled(false);
+        connection->second.release()->deleteLater();
+        connection = connections_.erase(connection);
+    }
 }

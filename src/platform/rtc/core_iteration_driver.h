@@ -5,7 +5,11 @@
 #include <QTimer>
 #include <chrono>
 #include <linphone++/linphone.hh>
+#include <map>
 #include <memory>
+#include <vector>
+
+#include "platform/rtc/sip_socket.h"
 
 class QSocketNotifier;
 
@@ -29,8 +33,9 @@ class CoreIterationDriver : public QObject {
 
     // The pause before the next iteration, as it stands.
     std::chrono::milliseconds Period() const;
-    // Whether a SIP message wakes the driver at once (otherwise it waits for the next period).
-    bool WatchesSipSocket() const { return sipSocket_ != nullptr; }
+    // Whether a SIP message wakes the driver at once (otherwise it waits for the next period):
+    // the UDP SIP socket is watched, or over TCP and TLS the connections to the provider.
+    bool WatchesSipSocket() const;
 
   signals:
     // The core came to hold a call, or let go of its last one.
@@ -40,12 +45,21 @@ class CoreIterationDriver : public QObject {
     void OnSipTraffic();
     void Work();
     std::chrono::milliseconds NextPeriod(const std::list<std::shared_ptr<linphone::Call>>& calls);
-    void FollowSipSocket();
+    bool SipMessageWaits() const;
+    void FollowSipSockets();
+    void FollowUdpSocket();
+    // The core makes its connections to the provider when it needs them and makes them anew
+    // when they break: each one found open is watched until it closes.
+    void FollowConnections();
+    void ForgetClosedConnections();
 
     std::shared_ptr<linphone::Core> core_;
     QTimer timer_;
     QTimer transactionsEnded_;
     std::unique_ptr<QSocketNotifier> sipSocket_;
+    std::vector<SipServerEndpoint> servers_;
+    std::map<int, std::unique_ptr<QSocketNotifier>> connections_;  // by descriptor
+    bool overStreams_ = false;  // SIP goes over TCP or TLS connections, not UDP
     QElapsedTimer sinceActivity_;
     bool callsPresent_ = false;
     bool resting_ = false;  // idle: no call, nothing in flight
