@@ -112,6 +112,8 @@ class DialerWindow : public QDialog, public DialerView {
 
   private:
     void CreateControls();
+    void NameControlsForScreenReaders();
+    void SetTabOrder();
     void ConnectCommands();
     void ConnectWindowCommands();
 
