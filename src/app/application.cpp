@@ -7,6 +7,7 @@
 #include "platform/browser/browser_view.h"
 #include "platform/single_instance.h"
 #include "platform/ui/app_identity.h"
+#include "platform/ui/display_platform.h"
 #include "platform/ui/message_boxes.h"
 #include "ui/dialer_window.h"
 
@@ -28,7 +29,11 @@ void TellWhenFilesAreKeptInMemory(const RealPlatform& platform) {
 
 int Application::Run(int argc, char** argv) {
     PrepareEmbeddedBrowser();
+    const bool platformRequested = RequestDisplayPlatform();
     QApplication app(argc, argv);
+    if (platformRequested) {
+        WithdrawDisplayPlatform();
+    }
     QApplication::setApplicationName(AppIdentity::kMessageCaption);
     QApplication::setApplicationDisplayName(AppIdentity::kWindowTitle);
 

@@ -104,6 +104,14 @@ void DialerWindow::SetTabOrder() {
     for (std::size_t i = 1; i < order.size(); ++i) {
         setTabOrder(Control(order[i - 1]), Control(order[i]));
     }
+    // Until the logged-in layout shows it, the logged-in Hang up lies under the other one.
+    SetTabStop(ctl::kHangupLoggedInButton, false);
+}
+
+void DialerWindow::SetTabStop(int controlId, bool stop) {
+    if (QWidget* control = Control(controlId)) {
+        control->setFocusPolicy(stop ? Qt::TabFocus : Qt::NoFocus);
+    }
 }
 
 void DialerWindow::ConnectCommands() {

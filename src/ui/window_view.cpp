@@ -37,6 +37,7 @@ void DialerWindow::ShowLoggedIn() {
     SetVisible(ctl::kLoginButton, false);
     SetVisible(ctl::kHangupLoggedInButton, true);
     SetVisible(ctl::kHangupButton, false);
+    SetTabStop(ctl::kHangupLoggedInButton, true);
     SetFocus(ctl::kLogoffButton);
 }
 
@@ -45,6 +46,7 @@ void DialerWindow::ShowLoggedOut() {
     SetVisible(ctl::kLoginButton, true);
     SetVisible(ctl::kHangupLoggedInButton, false);
     SetVisible(ctl::kHangupButton, true);
+    SetTabStop(ctl::kHangupLoggedInButton, false);
 }
 
 void DialerWindow::ShowLoginFace() {

@@ -2,12 +2,17 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QPointer>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
 #include <vector>
 
 #include "support/dialer_window_fixture.h"
+#include "support/own_rerun.h"
 #include "ui/about_dialog.h"
 #include "ui/call_history_dialog.h"
 #include "ui/feedback_dialog.h"
@@ -113,6 +118,51 @@ class AccessibilityTest : public DialerWindowFixture {
     QAccessible::UpdateHandler previousHandler_ = nullptr;
 };
 
+constexpr char kInsideAccessibleDesktop[] = "NORVEXA_TEST_INSIDE_ACCESSIBLE_DESKTOP";
+constexpr int kGenerousMs = 60000;
+
+// Qt tells of changes only while a screen reader may be listening: on a desktop whose session bus
+// runs the accessibility bus. The offscreen platform has none, so these tests run themselves again
+// on a virtual X server with a session bus of their own, and check there.
+class AnnouncementTest : public AccessibilityTest {
+  protected:
+    // Inside that desktop, once Qt listens to its accessibility bus: true. Outside, runs the
+    // test there, checks that it passed, and answers false.
+    bool OnAnAccessibleDesktop() {
+        if (!qEnvironmentVariableIsSet(kInsideAccessibleDesktop)) {
+            RunOnAnAccessibleDesktop();
+            return false;
+        }
+        // The bus is started on first demand; Qt follows it once it is there.
+        QDBusConnection::sessionBus().interface()->startService(QStringLiteral("org.a11y.Bus"));
+        EXPECT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, kGenerousMs));
+        return QAccessible::isActive();
+    }
+
+  private:
+    static void RunOnAnAccessibleDesktop() {
+        const QString sessionBus =
+            QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
+        const QString xServer = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        ASSERT_FALSE(sessionBus.isEmpty()) << "dbus-run-session is not installed (package dbus)";
+        ASSERT_FALSE(xServer.isEmpty()) << "xvfb-run is not installed (package xvfb)";
+        QProcessEnvironment environment;
+        environment.insert(QString::fromLatin1(kInsideAccessibleDesktop), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // Qt's bridge to the accessibility bus then starts without a screen reader asking.
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+        const OwnRerun run = RunThisBinaryWithin(
+            {sessionBus, QStringLiteral("--"), xServer, QStringLiteral("-a")}, environment,
+            {QStringLiteral("--gtest_filter=%1.%2").arg(self->test_suite_name(), self->name())},
+            4 * kGenerousMs);
+        EXPECT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 1 test")))
+            << run.output.toStdString();
+    }
+};
+
 struct SpokenCase {
     int controlId;
     QString name;
@@ -195,18 +245,30 @@ TEST_F(AccessibilityTest, EveryControlOfTheDialogsHasANameAndADescription) {
 
 TEST_F(AccessibilityTest, TabGoesFromTheNumberThroughTheCallButtonsAndTheKeypadAndBack) {
     ActiveWindow();
-    const QStringList forward = TabRound(Qt::Key_Tab);
-    // Redial and Account wait for a number dialled and a login; the keys outside the handset
-    // are never reached.
-    EXPECT_EQ(forward,
-              (QStringList{"Pickup",         "Hang up",  "Digit 1", "Digit 2", "Digit 3",
-                           "Digit 4",        "Digit 5",  "Digit 6", "Digit 7", "Digit 8",
-                           "Digit 9",        "Star",     "Digit 0", "Hash",    "Clear",
-                           "Log in",         "Recharge", "Rates",   "Options", "Microphone volume",
-                           "Speaker volume", "Minimise", "Close"}));
+    // One Hang up, the one the layout shows; the keys outside the handset are never reached.
+    const auto order = [](const QString& logInOrOff) {
+        return QStringList{"Pickup",         "Hang up",
+                           "Digit 1",        "Digit 2",
+                           "Digit 3",        "Digit 4",
+                           "Digit 5",        "Digit 6",
+                           "Digit 7",        "Digit 8",
+                           "Digit 9",        "Star",
+                           "Digit 0",        "Hash",
+                           "Clear",          "Redial",
+                           logInOrOff,       "Account",
+                           "Recharge",       "Rates",
+                           "Options",        "Microphone volume",
+                           "Speaker volume", "Minimise",
+                           "Close"};
+    };
+    EXPECT_EQ(TabRound(Qt::Key_Tab), order("Log in"));
     QStringList backward = TabRound(Qt::Key_Backtab);
     std::reverse(backward.begin(), backward.end());
-    EXPECT_EQ(backward, forward);
+    EXPECT_EQ(backward, order("Log in"));
+
+    RegisterAs("alice");
+    window->Control(ctl::kNumberEdit)->setFocus();
+    EXPECT_EQ(TabRound(Qt::Key_Tab), order("Log off"));
 }
 
 TEST_F(AccessibilityTest, SpacePressesTheFocusedButtonAndTheKeyboardKeepsItsMeanings) {
@@ -240,7 +302,10 @@ TEST_F(AccessibilityTest, SpacePressesTheFocusedButtonAndTheKeyboardKeepsItsMean
     EXPECT_EQ(platform.journal.Matching("rtc.session1.Terminate").size(), 1);
 }
 
-TEST_F(AccessibilityTest, TheStatusBalanceAndCallLinesAreAnnouncedWhenTheyChange) {
+TEST_F(AnnouncementTest, TheStatusBalanceAndCallLinesAreAnnouncedWhenTheyChange) {
+    if (!OnAnAccessibleDesktop()) {
+        return;
+    }
     StartedWindow();
     announcements.clear();
     RegisterAs("alice");
@@ -262,7 +327,10 @@ TEST_F(AccessibilityTest, TheStatusBalanceAndCallLinesAreAnnouncedWhenTheyChange
     EXPECT_EQ(Spoken(window->Control(ctl::kBalanceLabel), QAccessible::Name), "Balance");
 }
 
-TEST_F(AccessibilityTest, AVolumeSliderTellsItsValueAndTakesOneFromAScreenReader) {
+TEST_F(AnnouncementTest, AVolumeSliderTellsItsValueAndTakesOneFromAScreenReader) {
+    if (!OnAnAccessibleDesktop()) {
+        return;
+    }
     StartedWindow();
     auto* slider = window->Control(ctl::kSpeakerSlider);
     QAccessibleValueInterface* value =

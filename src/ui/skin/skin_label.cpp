@@ -34,7 +34,10 @@ void SkinLabel::UpdateSpokenName() {
     // The name, not the label's own text, is what screen readers hear of a change; Qt tells
     // them of a new name.
     const QString shown = text().simplified();
-    setAccessibleName(shown.isEmpty() ? blankName_ : shown);
+    const QString name = shown.isEmpty() ? blankName_ : shown;
+    if (name != accessibleName()) {
+        setAccessibleName(name);
+    }
 }
 
 void SkinLabel::mousePressEvent(QMouseEvent* event) {
