@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the dialer needs to build, run and test, when missing: xdg-utils
 # opens the provider's pages in the browser; the last line makes and checks the Debian package.
-# openssl and socat play a provider's SIP over TLS in the engine tests.
+# openssl and socat play a provider's SIP over TLS in the engine tests. weston and xwayland give the
+# tests a Wayland session; x11-utils and imagemagick read its windows; dbus-daemon and
+# at-spi2-core give the accessibility tests a session bus with the accessibility bus on it.
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev
   sip-tester xvfb xauth python3 iproute2 clang-format
   openssl socat
+  weston xwayland x11-utils imagemagick dbus-daemon at-spi2-core
   xdg-utils
   dpkg-dev file lintian desktop-file-utils appstream
 )

@@ -24,6 +24,9 @@ QProcessEnvironment AppSandbox::Environment() const {
     env.insert(QStringLiteral("NORVEXA_TEST_MESSAGE_LOG"),
                home_.path() + QStringLiteral("/messages.log"));
     env.insert(overrides_);
+    for (const QString& name : removed_) {
+        env.remove(name);
+    }
     return env;
 }
 

@@ -170,6 +170,10 @@ struct SpokenCase {
     QAccessible::Role role;
 };
 
+void PrintTo(const SpokenCase& c, std::ostream* out) {
+    *out << c.name.toStdString();
+}
+
 class HandsetControlTest : public AccessibilityTest,
                            public ::testing::WithParamInterface<SpokenCase> {};
 

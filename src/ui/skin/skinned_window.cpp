@@ -11,6 +11,9 @@
 
 SkinnedWindow::SkinnedWindow(QWidget& window, QImage skin)
     : QObject(&window), window_(window), skin_(std::move(skin)) {
+    // A compositor that draws windows from their pixels alone (weston, for one, with the windows
+    // of XWayland) ignores the outline: what lies outside it is then left see-through as well.
+    window_.setAttribute(Qt::WA_TranslucentBackground);
     window_.installEventFilter(this);
 }
 
