@@ -8,9 +8,9 @@
 
 // A button drawn only by its faces: the up face, and the pressed face while it is held down
 // where the skin has one. Until its faces are loaded, and for good when it has none, it draws
-// nothing. It keeps its caption as its text, which is never drawn. Tab reaches it; a click does
-// not take the focus. The pressed face is read the
-// first time it is drawn: most buttons are never pressed in a session.
+// nothing. It keeps its caption as its text, which is never drawn. The pressed face is read the
+// first time it is drawn: most buttons are never pressed in a session. Tab reaches it and Space
+// presses it; a click does not take the focus.
 class SkinButton : public QPushButton {
     Q_OBJECT
   public:
@@ -33,6 +33,6 @@ class SkinButton : public QPushButton {
   private:
     const std::optional<ButtonFace> face_;
     QPixmap up_;
-    mutable std::optional<QPixmap> down_;
-    bool focusFromTab_ = false;  // read on first use; null when the skin has none
+    mutable std::optional<QPixmap> down_;  // read on first use; null when the skin has none
+    bool focusFromTab_ = false;
 };
