@@ -171,7 +171,7 @@ struct SpokenCase {
 };
 
 void PrintTo(const SpokenCase& c, std::ostream* out) {
-    *out << c.name.toStdString();
+    *out << c.name.toStdString() << " (" << c.controlId << ")";
 }
 
 class HandsetControlTest : public AccessibilityTest,
