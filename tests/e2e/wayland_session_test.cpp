@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstring>
 #include <optional>
 
 #include "support/app_process.h"
@@ -204,38 +205,61 @@ bool ShowsTheDesktop(QRgb pixel) {
     return qRed(pixel) < 64 && qBlue(pixel) < 64 && qGreen(pixel) > 96;
 }
 
-// Counts of screen pixels that do not show what they should.
+// Where the screen shows `drawing` whole, pixel for pixel; nothing where no part of the screen
+// does (it is covered, or not shown at all).
+std::optional<QRect> WhereShown(const QImage& screen, const QImage& drawing) {
+    if (screen.isNull() || drawing.isNull()) {
+        return std::nullopt;
+    }
+    const auto rowBytes = static_cast<std::size_t>(drawing.width()) * sizeof(QRgb);
+    for (int y = 0; y + drawing.height() <= screen.height(); ++y) {
+        for (int x = 0; x + drawing.width() <= screen.width(); ++x) {
+            bool same = true;
+            for (int row = 0; same && row < drawing.height(); ++row) {
+                same = std::memcmp(reinterpret_cast<const QRgb*>(screen.constScanLine(y + row)) + x,
+                                   drawing.constScanLine(row), rowBytes) == 0;
+            }
+            if (same) {
+                return QRect(QPoint(x, y), drawing.size());
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Counts of the handset's screen pixels that do not show what they should. `covered` (the box,
+// with the frame the compositor draws around it) is left out.
 struct Mismatch {
-    int handsetOutsideNotDesktop = 0;  // beyond the handset's outline, anything but the desktop
-    int handsetInsideNotHandset = 0;   // within it, anything but the handset's own drawing
+    int outsideNotDesktop = 0;  // beyond the handset's outline, anything but the desktop
+    int insideNotHandset = 0;   // within it, anything but the handset's own drawing
     bool operator==(const Mismatch&) const = default;
 };
 
-Mismatch CompareScreen(const QImage& screen, const XWindow& handset, const QImage& handsetDrawing,
-                       const XWindow& box) {
+Mismatch CompareHandset(const QImage& screen, const XWindow& handset, const QImage& drawing,
+                        const QRect& covered) {
     const QRegion outline = SkinRegion(LoadSkinPicture(SkinPicture::Handset));
-    Mismatch mismatch;
-    if (screen.isNull() || handsetDrawing.isNull()) {
+    if (screen.isNull() || drawing.isNull()) {
         return {-1, -1};
     }
+    Mismatch mismatch;
     for (int y = 0; y < handset.screenRect.height(); ++y) {
         for (int x = 0; x < handset.screenRect.width(); ++x) {
             const QPoint onScreen = handset.screenRect.topLeft() + QPoint(x, y);
-            if (box.screenRect.contains(onScreen) || kNumberBox.contains(x, y)) {
+            if (covered.contains(onScreen) || kNumberBox.contains(x, y)) {
                 continue;
             }
             const QRgb shown = screen.pixel(onScreen);
             if (!outline.contains(QPoint(x, y))) {
-                mismatch.handsetOutsideNotDesktop += !ShowsTheDesktop(shown);
+                mismatch.outsideNotDesktop += !ShowsTheDesktop(shown);
             } else {
-                mismatch.handsetInsideNotHandset += shown != handsetDrawing.pixel(x, y);
+                mismatch.insideNotHandset += shown != drawing.pixel(x, y);
             }
         }
     }
     return mismatch;
 }
 
-TEST(WaylandSession, TheHandsetDrawsThroughXWaylandKeepsItsOutlineAndOwnsItsBox) {
+TEST(WaylandSession, TheHandsetDrawsThroughXWaylandKeepsItsOutlineAndItsBoxShowsInFront) {
     for (const char* tool :
          {"weston", "Xwayland", "weston-screenshooter", "xwininfo", "xprop", "import"}) {
         ASSERT_FALSE(Tool(QString::fromLatin1(tool)).isEmpty())
@@ -282,19 +306,27 @@ TEST(WaylandSession, TheHandsetDrawsThroughXWaylandKeepsItsOutlineAndOwnsItsBox)
     ASSERT_TRUE(handset) << "the dialer did not show its handset on XWayland";
     ASSERT_TRUE(box) << "the dialer showed no box of its own";
 
-    // What the compositor shows: the handset's outline, the desktop around it. Whether weston
-    // shows the start-up box above the handset depends on which of the two it maps first (it
-    // raises the later one), so the box's place is left out.
+    // The compositor places the box itself (XWayland is not told where): over the handset when
+    // it knew the handset first, elsewhere when the box came first. Either way the box is shown
+    // whole, nothing over it, and the handset keeps its outline with the desktop around it.
+    constexpr int kFrame = 40;  // the compositor's title bar and shadow around the box
+    std::optional<QRect> boxShown;
     Mismatch mismatch{-1, -1};
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            mismatch = CompareScreen(compositor.Screenshot(), *handset,
-                                     xwayland.Drawing(handset->id), *box);
+            const QImage screen = compositor.Screenshot();
+            boxShown = WhereShown(screen, xwayland.Drawing(box->id));
+            if (!boxShown) {
+                return false;
+            }
+            mismatch = CompareHandset(screen, *handset, xwayland.Drawing(handset->id),
+                                      boxShown->adjusted(-kFrame, -kFrame, kFrame, kFrame));
             return mismatch == Mismatch{};
         },
         kGenerousMs));
-    EXPECT_EQ(mismatch.handsetOutsideNotDesktop, 0);
-    EXPECT_EQ(mismatch.handsetInsideNotHandset, 0);
+    ASSERT_TRUE(boxShown) << "the box is not shown whole: something covers it";
+    EXPECT_EQ(mismatch.outsideNotDesktop, 0);
+    EXPECT_EQ(mismatch.insideNotHandset, 0);
 }
 
 }  // namespace
