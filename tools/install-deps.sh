@@ -4,7 +4,9 @@
 # openssl and socat play a provider's SIP over TLS in the engine tests; Kamailio is a provider's
 # registrar and proxy over UDP, TCP and TLS there, and baresip a far end that speaks SRTP;
 # dbus-daemon runs the buses of their own that the sleep watch and the call notification are
-# tested on.
+# tested on, and give the accessibility tests a session bus with at-spi2-core's accessibility
+# bus on it. weston and xwayland give the tests a Wayland session; x11-utils and imagemagick
+# read its windows.
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,7 @@ packages=(
   libgtest-dev libgmock-dev
   sip-tester xvfb xauth python3 iproute2 clang-format
   openssl socat kamailio kamailio-tls-modules baresip-core dbus-daemon
+  weston xwayland x11-utils imagemagick at-spi2-core
   xdg-utils
   dpkg-dev file lintian desktop-file-utils appstream
 )

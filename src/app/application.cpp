@@ -11,6 +11,7 @@
 #include "platform/shell/local_call_link_channel.h"
 #include "platform/single_instance.h"
 #include "platform/ui/app_identity.h"
+#include "platform/ui/display_platform.h"
 #include "platform/ui/message_boxes.h"
 #include "ui/control_ids.h"
 #include "ui/dialer_window.h"
@@ -65,7 +66,11 @@ void RecordNumberBoxForTest(DialerWindow& window) {
 
 int Application::Run(int argc, char** argv) {
     PrepareEmbeddedBrowser();
+    const bool platformRequested = RequestDisplayPlatform();
     QApplication app(argc, argv);
+    if (platformRequested) {
+        WithdrawDisplayPlatform();
+    }
     QApplication::setApplicationName(AppIdentity::kMessageCaption);
     QApplication::setApplicationDisplayName(AppIdentity::kWindowTitle);
     const std::optional<QString> link = CallLinkArgument(QApplication::arguments());

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/control_factory.h"
+
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About NorvexaSoftphone"));
     auto* layout = new QGridLayout(this);
@@ -15,7 +17,9 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(new QLabel(QStringLiteral("NorvexaSoftphone Version 1.0"), this), 0, 1);
     layout->addWidget(new QLabel(QStringLiteral("A softphone for prepaid calling"), this), 1, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setObjectName(QStringLiteral("okButton"));
+    SetSpokenText(ok, QStringLiteral("OK"), QStringLiteral("Close this box"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons, 0, 2, 1, 1, Qt::AlignTop);
 }

@@ -6,6 +6,7 @@
 #include "data/list_order.h"
 #include "platform/platform_services.h"
 #include "platform/ui/message_boxes.h"
+#include "ui/control_factory.h"
 #include "ui/dialog_ids.h"
 #include "ui/skin/dialog_skin_layout.h"
 #include "ui/skin/skin_label.h"
@@ -26,12 +27,15 @@ CallHistoryDialog::CallHistoryDialog(const PlatformServices& services, CallLog o
       dataDirectory_(services.dataDirectory),
       messages_(*services.messages) {
     setWindowTitle(QStringLiteral("Call History"));
-    AddListAndTab(CallLog::Dialled, {history_ctl::kDialledList, history_ctl::kDialledTab,
-                                     QStringLiteral("Dialed"), call_history_skin::kDialledTab});
+    AddListAndTab(CallLog::Dialled,
+                  {history_ctl::kDialledList, history_ctl::kDialledTab, QStringLiteral("Dialed"),
+                   call_history_skin::kDialledTab, QStringLiteral("Dialled calls")});
     AddListAndTab(CallLog::Received, {history_ctl::kReceivedList, history_ctl::kReceivedTab,
-                                      QStringLiteral("Recieved"), call_history_skin::kReceivedTab});
-    AddListAndTab(CallLog::Missed, {history_ctl::kMissedList, history_ctl::kMissedTab,
-                                    QStringLiteral("Missed"), call_history_skin::kMissedTab});
+                                      QStringLiteral("Recieved"), call_history_skin::kReceivedTab,
+                                      QStringLiteral("Received calls")});
+    AddListAndTab(CallLog::Missed,
+                  {history_ctl::kMissedList, history_ctl::kMissedTab, QStringLiteral("Missed"),
+                   call_history_skin::kMissedTab, QStringLiteral("Missed calls")});
     connect(AddSkinButton(call_history_skin::kButtons[0], history_ctl::kCloseButton),
             &QPushButton::clicked, this, &CallHistoryDialog::saveAndClose);
     connect(AddSkinButton(call_history_skin::kButtons[1], history_ctl::kClearButton),
@@ -60,6 +64,10 @@ void CallHistoryDialog::AddListAndTab(CallLog log, const TabPlace& place) {
     tab->setAlignment(Qt::AlignCenter);
     connect(tab, &SkinLabel::clicked, this, [this, log] { showLog(log); });
     tabs_[log] = tab;
+
+    SetSpokenText(list, place.spokenName,
+                  QStringLiteral("Double-click a call to call its number again"));
+    SetSpokenText(tab, place.spokenName, QStringLiteral("Show the ") + place.spokenName.toLower());
 }
 
 void CallHistoryDialog::LoadList(CallLog log) {

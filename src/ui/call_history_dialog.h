@@ -46,6 +46,7 @@ class CallHistoryDialog : public SkinnedDialog {
         const char* tabName;
         QString caption;
         QRect tabRect;
+        QString spokenName;  // of the list, for screen readers
     };
     void AddListAndTab(CallLog log, const TabPlace& place);
     void LoadList(CallLog log);

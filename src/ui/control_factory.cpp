@@ -111,13 +111,20 @@ QString ControlText(const QWidget* control) {
 }
 
 void SetControlText(QWidget* control, const QString& text) {
-    if (auto* label = qobject_cast<QLabel*>(control)) {
+    if (auto* line = qobject_cast<SkinLabel*>(control)) {
+        line->ShowText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
         label->setText(text);
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         edit->setText(text);
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         button->setText(text);
     }
+}
+
+void SetSpokenText(QWidget* control, const QString& name, const QString& description) {
+    control->setAccessibleName(name);
+    control->setAccessibleDescription(description);
 }
 
 QFont MakeSkinFont(const QString& face, int pixelHeight, int averageWidth, bool antialiased) {

@@ -15,6 +15,9 @@ QWidget* CreateControl(const ControlSpec& entry, QWidget* parent);
 QString ControlText(const QWidget* control);
 void SetControlText(QWidget* control, const QString& text);
 
+// What a screen reader says of a control: its name and what it is for.
+void SetSpokenText(QWidget* control, const QString& name, const QString& description);
+
 // A font of the skin: regular weight, sized in pixels: the height of a line (ascent and descent)
 // and the average character width.
 QFont MakeSkinFont(const QString& face, int pixelHeight, int averageWidth, bool antialiased);

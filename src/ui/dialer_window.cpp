@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 #include "platform/ui/app_identity.h"
 #include "platform/ui/dialog_runner.h"
@@ -71,6 +72,49 @@ void DialerWindow::CreateControls() {
     for (const ControlSpec& entry : DialerWindowControls()) {
         QWidget* control = CreateControl(entry, this);
         controls_[entry.id] = control;
+    }
+    NameControlsForScreenReaders();
+    SetTabOrder();
+}
+
+void DialerWindow::NameControlsForScreenReaders() {
+    std::map<int, QString> tips;
+    for (const ToolTipSpec& tip : DialerWindowToolTips()) {
+        tips[tip.id] = tip.text;
+    }
+    for (const SpokenSpec& spoken : DialerWindowSpokenTexts()) {
+        QWidget* control = Control(spoken.id);
+        if (auto* line = qobject_cast<SkinLabel*>(control)) {
+            line->SetBlankName(spoken.name);
+        } else if (control) {
+            control->setAccessibleName(spoken.name);
+        }
+        if (control) {
+            control->setAccessibleDescription(spoken.description.isEmpty() ? tips[spoken.id]
+                                                                           : spoken.description);
+        }
+    }
+}
+
+void DialerWindow::SetTabOrder() {
+    const std::vector<int>& order = DialerWindowTabOrder();
+    for (const auto& [id, control] : controls_) {
+        // Controls kept outside the handset still take the focus the dialer gives them.
+        if (std::find(order.begin(), order.end(), id) == order.end()) {
+            control->setFocusPolicy((control->focusPolicy() & Qt::ClickFocus) ? Qt::ClickFocus
+                                                                              : Qt::NoFocus);
+        }
+    }
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(Control(order[i - 1]), Control(order[i]));
+    }
+    // Until the logged-in layout shows it, the logged-in Hang up lies under the other one.
+    SetTabStop(ctl::kHangupLoggedInButton, false);
+}
+
+void DialerWindow::SetTabStop(int controlId, bool stop) {
+    if (QWidget* control = Control(controlId)) {
+        control->setFocusPolicy(stop ? Qt::TabFocus : Qt::NoFocus);
     }
 }
 

@@ -116,6 +116,8 @@ class DialerWindow : public QDialog, public DialerView {
 
   private:
     void CreateControls();
+    void NameControlsForScreenReaders();
+    void SetTabOrder();
     void ConnectCommands();
     void ConnectWindowCommands();
 
@@ -142,6 +144,8 @@ class DialerWindow : public QDialog, public DialerView {
     // embedded.
     void ShowFeedbackForm();
     void SetFocus(int controlId);
+    // Whether Tab stops at a button.
+    void SetTabStop(int controlId, bool stop);
     // Puts an edit's caret after its last character and scrolls it into view.
     void PlaceCaretAtEnd(int controlId);
 

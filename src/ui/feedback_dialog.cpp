@@ -3,6 +3,7 @@
 #include <QShowEvent>
 
 #include "ui/browser_dialog.h"
+#include "ui/control_factory.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ FeedbackDialog::FeedbackDialog(IBrowserFactory* browsers, const QString& feedbac
     setFixedSize(kDialogSize);
     browser_->setObjectName(QStringLiteral("feedbackBrowser"));
     browser_->setGeometry(kBrowserRect);
+    SetSpokenText(browser_, QStringLiteral("Feedback form"),
+                  QStringLiteral("Tell your provider what you think of the dialer"));
 }
 
 void FeedbackDialog::showEvent(QShowEvent* event) {

@@ -65,6 +65,18 @@ void LoginDialog::AddFields() {
     for (QLineEdit* unseen : {accountNumber_, accountPassword_, sipDomain_}) {
         unseen->hide();
     }
+    SetSpokenText(userName_, QStringLiteral("User name"),
+                  QStringLiteral("The user name you log in with"));
+    SetSpokenText(password_, QStringLiteral("Password"),
+                  QStringLiteral("The password you log in with"));
+    SetSpokenText(save_, QStringLiteral("Save"),
+                  QStringLiteral("Remember the user name and password"));
+    SetSpokenText(accountNumber_, QStringLiteral("Account number"),
+                  QStringLiteral("The number of your account"));
+    SetSpokenText(accountPassword_, QStringLiteral("Account password"),
+                  QStringLiteral("The password of your account"));
+    SetSpokenText(sipDomain_, QStringLiteral("SIP domain"),
+                  QStringLiteral("Your provider's SIP domain"));
 }
 
 void LoginDialog::AddCaptions() {

@@ -160,6 +160,98 @@ const std::vector<ToolTipSpec>& DialerWindowToolTips() {
     return tips;
 }
 
+const std::vector<SpokenSpec>& DialerWindowSpokenTexts() {
+    using namespace ctl;
+    static const std::vector<SpokenSpec> texts = {
+        {kHomePageLink, QStringLiteral("Home page"), {}},
+        {kBalanceLabel, QStringLiteral("Balance"), QStringLiteral("Your account balance")},
+        {kStatusLabel, QStringLiteral("Status"),
+         QStringLiteral("Whether you are logged in to your provider")},
+        {kDurationLabel, QStringLiteral("Call time"),
+         QStringLiteral("How long the call has lasted")},
+        {kCallStatusLabel, QStringLiteral("Call"),
+         QStringLiteral("The state of the call and who is calling")},
+        {kNumberEdit, QStringLiteral("Number"), QStringLiteral("The number to call")},
+        {kMinimiseButton, QStringLiteral("Minimise"), {}},
+        {kCloseButton, QStringLiteral("Close"), {}},
+        {kAccountPageButton, QStringLiteral("Account"), {}},
+        {kRechargeButton, QStringLiteral("Recharge"), {}},
+        {kRatesButton, QStringLiteral("Rates"), {}},
+        {kOptionButton, QStringLiteral("Options"), {}},
+        {kClearButton, QStringLiteral("Clear"), QStringLiteral("Clear the box you are typing in")},
+        {kLoginButton, QStringLiteral("Log in"), {}},
+        {kLogoffButton, QStringLiteral("Log off"), QStringLiteral("Log off from your provider")},
+        {kRedialButton, QStringLiteral("Redial"), {}},
+        {kPickupButton, QStringLiteral("Pickup"), {}},
+        {kHangupLoggedInButton, QStringLiteral("Hang up"), QStringLiteral("Click to End Call")},
+        {kHangupButton, QStringLiteral("Hang up"), {}},
+        {kKeyOne, QStringLiteral("Digit 1"), {}},
+        {kKeyTwo, QStringLiteral("Digit 2"), {}},
+        {kKeyThree, QStringLiteral("Digit 3"), {}},
+        {kKeyFour, QStringLiteral("Digit 4"), {}},
+        {kKeyFive, QStringLiteral("Digit 5"), {}},
+        {kKeySix, QStringLiteral("Digit 6"), {}},
+        {kKeySeven, QStringLiteral("Digit 7"), {}},
+        {kKeyEight, QStringLiteral("Digit 8"), {}},
+        {kKeyNine, QStringLiteral("Digit 9"), {}},
+        {kKeyStar, QStringLiteral("Star"), {}},
+        {kKeyZero, QStringLiteral("Digit 0"), {}},
+        {kKeyPound, QStringLiteral("Hash"), {}},
+        {kMicSlider, QStringLiteral("Microphone volume"), {}},
+        {kSpeakerSlider, QStringLiteral("Speaker volume"), {}},
+        {kPromotionBrowser, QStringLiteral("News"), QStringLiteral("News from your provider")},
+        {kUserNameEdit, QStringLiteral("User name"),
+         QStringLiteral("The user name you log in with")},
+        {kPasswordEdit, QStringLiteral("Password"), QStringLiteral("The password you log in with")},
+        {kSipDomainEdit, QStringLiteral("SIP domain"),
+         QStringLiteral("Your provider's SIP domain")},
+        {kAccountNumberEdit, QStringLiteral("Account number"),
+         QStringLiteral("The number of your account")},
+        {kAccountPasswordEdit, QStringLiteral("Account password"),
+         QStringLiteral("The password of your account")},
+        {kSipDomainCaption, QStringLiteral("SIP domain"),
+         QStringLiteral("Names the SIP domain box")},
+        {kUserNameCaption, QStringLiteral("User name"), QStringLiteral("Names the user name box")},
+        {kPasswordCaption, QStringLiteral("Password"), QStringLiteral("Names the password box")},
+        {kPhoneNoCaption, QStringLiteral("Phone number"), QStringLiteral("Names the number box")},
+        {kAccountNumberCaption, QStringLiteral("Account number"),
+         QStringLiteral("Names the account number box")},
+        {kAccountPasswordCaption, QStringLiteral("Account password"),
+         QStringLiteral("Names the account password box")},
+        {kPlaceholderLabel, QStringLiteral("Note"), QStringLiteral("A note from the dialer")},
+        {kHelpFileLink, QStringLiteral("Help"), {}},
+        {kFeedbackButton, QStringLiteral("Feedback"), {}},
+        {kClearNumberButton, QStringLiteral("Clear number"), {}},
+        {kBackButton, QStringLiteral("Back"), {}},
+        {kPlainClearButton, QStringLiteral("Clear"),
+         QStringLiteral("Clear the box you are typing in")},
+        {kRegisterButton, QStringLiteral("Register"), QStringLiteral("Log in to your provider")},
+        {kLogOffCommandButton, QStringLiteral("Log off"),
+         QStringLiteral("Log off from your provider")},
+        {kSpeakerLevelBar, QStringLiteral("Speaker level"), QStringLiteral("How loud the call is")},
+        {kMicLevelBar, QStringLiteral("Microphone level"),
+         QStringLiteral("How loud your voice is")},
+    };
+    return texts;
+}
+
+const std::vector<int>& DialerWindowTabOrder() {
+    using namespace ctl;
+    static const std::vector<int> order = {
+        kNumberEdit,     kPickupButton,  kHangupLoggedInButton,
+        kHangupButton,   kKeyOne,        kKeyTwo,
+        kKeyThree,       kKeyFour,       kKeyFive,
+        kKeySix,         kKeySeven,      kKeyEight,
+        kKeyNine,        kKeyStar,       kKeyZero,
+        kKeyPound,       kClearButton,   kRedialButton,
+        kLoginButton,    kLogoffButton,  kAccountPageButton,
+        kRechargeButton, kRatesButton,   kOptionButton,
+        kMicSlider,      kSpeakerSlider, kMinimiseButton,
+        kCloseButton,
+    };
+    return order;
+}
+
 const std::vector<int>& BitmapButtonLoadOrder() {
     using namespace ctl;
     static const std::vector<int> order = {

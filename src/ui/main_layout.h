@@ -50,6 +50,21 @@ struct ToolTipSpec {
 // The 29 tooltips, in the order they are added.
 const std::vector<ToolTipSpec>& DialerWindowToolTips();
 
+// What a screen reader says of a control: a short name, and what the control is for. The
+// description of a control with a tooltip is its tooltip (an empty description here). A status
+// line is read out by what it shows; its name stands in only while it is blank.
+struct SpokenSpec {
+    int id;
+    QString name;
+    QString description;
+};
+const std::vector<SpokenSpec>& DialerWindowSpokenTexts();
+
+// The controls Tab goes through, in its order: the number, the call's buttons, the keypad, the
+// other buttons of the handset, the volumes, then the window's keys. Every other control is left
+// out of Tab.
+const std::vector<int>& DialerWindowTabOrder();
+
 // The bitmap buttons in the order their faces are loaded (one of them twice).
 const std::vector<int>& BitmapButtonLoadOrder();
 

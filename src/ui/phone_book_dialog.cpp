@@ -9,6 +9,7 @@
 #include "data/phone_book.h"
 #include "platform/platform_services.h"
 #include "platform/ui/message_boxes.h"
+#include "ui/control_factory.h"
 #include "ui/dialog_ids.h"
 #include "ui/skin/dialog_skin_layout.h"
 #include "ui/skin/skin_edit.h"
@@ -84,6 +85,14 @@ void PhoneBookDialog::AddControls() {
         closePicture->setPixmap(QPixmap::fromImage(cross));
     }
     connect(closePicture, &SkinLabel::clicked, this, &PhoneBookDialog::saveAndClose);
+
+    SetSpokenText(name_, QStringLiteral("Name"), QStringLiteral("The name of the entry"));
+    SetSpokenText(phoneNumber_, QStringLiteral("Phone number"),
+                  QStringLiteral("The number of the entry"));
+    SetSpokenText(list_, QStringLiteral("Entries"),
+                  QStringLiteral("Your phone book: pick an entry to edit or call it"));
+    SetSpokenText(closePicture, QStringLiteral("Close"),
+                  QStringLiteral("Save the phone book and close"));
 }
 
 void PhoneBookDialog::LoadRows() {

@@ -36,6 +36,8 @@ QPushButton* SkinnedDialog::AddSkinButton(const SkinButtonPlace& place, const ch
     button->setObjectName(QLatin1StringView(name));
     button->setProperty("caption", caption);
     button->setGeometry(place.rect);
+    button->setAccessibleName(QString::fromUtf8(place.spokenName));
+    button->setAccessibleDescription(QString::fromUtf8(place.description));
     button->AutoLoad();
     return button;
 }

@@ -47,6 +47,7 @@ void DialerWindow::ShowLoggedIn() {
     SetVisible(ctl::kLoginButton, false);
     SetVisible(ctl::kHangupLoggedInButton, true);
     SetVisible(ctl::kHangupButton, false);
+    SetTabStop(ctl::kHangupLoggedInButton, true);
     SetFocus(ctl::kLogoffButton);
 }
 
@@ -55,6 +56,7 @@ void DialerWindow::ShowLoggedOut() {
     SetVisible(ctl::kLoginButton, true);
     SetVisible(ctl::kHangupLoggedInButton, false);
     SetVisible(ctl::kHangupButton, true);
+    SetTabStop(ctl::kHangupLoggedInButton, false);
 }
 
 void DialerWindow::ShowLoginFace() {

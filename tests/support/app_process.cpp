@@ -26,6 +26,9 @@ QProcessEnvironment AppSandbox::Environment() const {
     env.insert(QStringLiteral("NORVEXA_TEST_NUMBER_LOG"),
                home_.path() + QStringLiteral("/number-box.log"));
     env.insert(overrides_);
+    for (const QString& name : removed_) {
+        env.remove(name);
+    }
     return env;
 }
 

@@ -25,10 +25,13 @@ class AppSandbox {
     void SetEnvironment(const QString& name, const QString& value) {
         overrides_.insert(name, value);
     }
+    // Leaves a variable out of the dialer's environment, the sandbox's own included.
+    void UnsetEnvironment(const QString& name) { removed_ << name; }
 
   private:
     QTemporaryDir home_;
     QProcessEnvironment overrides_;
+    QStringList removed_;
 };
 
 class AppProcess {

@@ -74,7 +74,8 @@ TEST_F(SkinWindowTest, ButtonsWearTheirFacesAndTakeTheirSize) {
             continue;
         }
         SCOPED_TRACE(entry.caption.toStdString());
-        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        // A click leaves the focus in the box being typed in.
+        EXPECT_FALSE(button->focusPolicy() & Qt::ClickFocus);
         const std::optional<ButtonFace> face = ButtonFaceOf(entry.id);
         const QImage up = face ? LoadButtonFace(*face, FaceState::Up) : QImage();
         if (up.isNull()) {

@@ -1,6 +1,8 @@
 #include "ui/skin/skin_button.h"
 
+#include <QFocusEvent>
 #include <QPainter>
+#include <QPen>
 
 #include "ui/skin/skin_resources.h"
 
@@ -20,7 +22,9 @@ SkinButton::SkinButton(const QString& caption, std::optional<ButtonFace> face, Q
     setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(SpokenName(caption));
     setAutoDefault(false);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it and Space presses it; a click leaves the focus where it was, in the box
+    // being typed in.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 ScreenPicture SkinButton::FacePicture(FaceState state) const {
@@ -59,7 +63,26 @@ QPixmap SkinButton::CurrentFace() const {
 
 void SkinButton::paintEvent(QPaintEvent*) {
     const QImage& face = CurrentFaceImage();
-    if (!face.isNull()) {
-        QPainter(this).drawImage(0, 0, face);
+    if (face.isNull()) {
+        return;
     }
+    QPainter painter(this);
+    painter.drawImage(0, 0, face);
+    // The faces have no focused look: a dotted frame shows where Tab has got to. Focus the
+    // dialer gives a button (log off, once logged in) leaves the face as it is.
+    if (hasFocus() && focusFromTab_) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+}
+
+void SkinButton::focusInEvent(QFocusEvent* event) {
+    focusFromTab_ =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QPushButton::focusInEvent(event);
+}
+
+void SkinButton::focusOutEvent(QFocusEvent* event) {
+    focusFromTab_ = false;
+    QPushButton::focusOutEvent(event);
 }

@@ -12,7 +12,8 @@
 // where the skin has one. Until its faces are loaded, and for good when it has none, it draws
 // nothing. It keeps its caption as its text, which is never drawn. The pressed face is read the
 // first time it is drawn: most buttons are never pressed in a session. Faces are drawn at the
-// density of the button's screen.
+// density of the button's screen. Tab reaches it and Space presses it; a click does not take the
+// focus.
 class SkinButton : public QPushButton {
     Q_OBJECT
   public:
@@ -29,6 +30,8 @@ class SkinButton : public QPushButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     const QImage& CurrentFaceImage() const;
@@ -37,4 +40,5 @@ class SkinButton : public QPushButton {
     const std::optional<ButtonFace> face_;
     ScreenPicture up_;
     mutable std::optional<ScreenPicture> down_;  // read on first use; null when the skin has none
+    bool focusFromTab_ = false;
 };

@@ -17,6 +17,29 @@ void SkinLabel::SetTextColor(const QColor& colour) {
     setPalette(palette);
 }
 
+void SkinLabel::ShowText(const QString& text) {
+    setText(text);
+    UpdateSpokenName();
+}
+
+void SkinLabel::SetBlankName(const QString& name) {
+    blankName_ = name;
+    UpdateSpokenName();
+}
+
+void SkinLabel::UpdateSpokenName() {
+    if (blankName_.isEmpty()) {
+        return;
+    }
+    // The name, not the label's own text, is what screen readers hear of a change; Qt tells
+    // them of a new name.
+    const QString shown = text().simplified();
+    const QString name = shown.isEmpty() ? blankName_ : shown;
+    if (name != accessibleName()) {
+        setAccessibleName(name);
+    }
+}
+
 void SkinLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         emit clicked();

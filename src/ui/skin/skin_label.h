@@ -12,9 +12,21 @@ class SkinLabel : public QLabel {
 
     void SetTextColor(const QColor& colour);
 
+    // Shows `text`. A label read out by what it shows (see SetBlankName) tells a screen reader
+    // of the change, as a change of its name.
+    void ShowText(const QString& text);
+    // Makes the label a line read out by what it shows, and `name` what it is called while it
+    // shows nothing.
+    void SetBlankName(const QString& name);
+
   signals:
     void clicked();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    void UpdateSpokenName();
+
+    QString blankName_;
 };

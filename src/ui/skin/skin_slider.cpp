@@ -1,5 +1,6 @@
 #include "ui/skin/skin_slider.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 
 #include "ui/skin/key_colour.h"
 #include "ui/skin/skin_resources.h"
+#include "ui/skin/skin_slider_accessible.h"
 
 namespace {
 
@@ -42,6 +44,11 @@ ScreenPicture SliderPicture(SkinPicture picture) {
 }  // namespace
 
 SkinSlider::SkinSlider(QWidget* parent) : QWidget(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&SkinSliderAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     // The parent's skin is painted under the control; the control draws only its pictures.
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
@@ -74,6 +81,12 @@ void SkinSlider::SetRange(int minimum, int maximum) {
 void SkinSlider::SetPos(int position) {
     position_ = ClampPosition(range_, position);
     update();
+    TellScreenReaders();
+}
+
+void SkinSlider::TellScreenReaders() {
+    QAccessibleValueChangeEvent change(this, position_);
+    QAccessible::updateAccessibility(&change);
 }
 
 void SkinSlider::SetVertical(bool vertical) {
@@ -162,6 +175,7 @@ void SkinSlider::DragTo(int pixel) {
     // Told at every new pixel, even where the pixel maps to the position already held.
     position_ = ClampPosition(range_, PixelToPosition(Axis(), range_, centre));
     update();
+    TellScreenReaders();
     emit positionChanging(position_);
 }
 

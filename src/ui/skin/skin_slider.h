@@ -59,6 +59,7 @@ class SkinSlider : public QWidget {
     int AlongAxis(const QPoint& point) const;
     int ThumbPixel() const;
     void DragTo(int pixel);
+    void TellScreenReaders();
 
     bool vertical_ = false;
     SliderRange range_{0, 100};

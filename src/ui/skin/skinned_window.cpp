@@ -1,5 +1,6 @@
 #include "ui/skin/skinned_window.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -11,6 +12,9 @@
 
 SkinnedWindow::SkinnedWindow(QWidget& window, QImage skin)
     : QObject(&window), window_(window), skin_(std::move(skin)) {
+    // A compositor that draws windows from their pixels alone (weston, for one, with the windows
+    // of XWayland) ignores the outline: what lies outside it is then left see-through as well.
+    window_.setAttribute(Qt::WA_TranslucentBackground);
     window_.installEventFilter(this);
 }
 
@@ -49,11 +53,22 @@ bool SkinnedWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_) {
         if (event->type() == QEvent::Resize) {
             ApplySkinShape();
+        } else if (event->type() == QEvent::WindowActivate) {
+            BringBlockingBoxForward();
         } else if (grip_) {
             return FollowPointer(event);
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void SkinnedWindow::BringBlockingBoxForward() {
+    // A window manager may put the skin above a box that was shown while the skin was still on
+    // its way to the screen (weston does, with XWayland); the box must not stay hidden under it.
+    QWidget* box = QApplication::activeModalWidget();
+    if (box && box != &window_ && box->isVisible()) {
+        box->activateWindow();
+    }
 }
 
 bool SkinnedWindow::FollowPointer(QEvent* event) {

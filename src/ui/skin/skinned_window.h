@@ -34,6 +34,8 @@ class SkinnedWindow : public QObject {
   private:
     void BuildShape();
     bool FollowPointer(QEvent* event);
+    // When the window comes to the front while a modal box waits, the box comes before it.
+    void BringBlockingBoxForward();
 
     QWidget& window_;
     QImage skin_;  // held until the outline is cut from it
