@@ -78,12 +78,12 @@ QByteArray LogFileContents(CallLog log, QStringList records) {
 }
 
 QByteArray PhoneBookContents(QRandomGenerator& random, int count) {
-    static const std::array<const char*, 12> kFirst = {
-        "Anna", "Björn", "Chloé", "David", "Emma", "Farid",
-        "Grace", "Hiro", "Ines", "Jonas", "Kofi", "Lena"};
-    static const std::array<const char*, 10> kLast = {
-        "Andersson", "Brown", "Costa", "Dubois", "Eriksen",
-        "Fischer", "García", "Hansen", "Ivanova", "Jones"};
+    static const std::array<const char*, 12> kFirst = {"Anna", "Björn", "Chloé", "David",
+                                                       "Emma", "Farid", "Grace", "Hiro",
+                                                       "Ines", "Jonas", "Kofi",  "Lena"};
+    static const std::array<const char*, 10> kLast = {"Andersson", "Brown",   "Costa",  "Dubois",
+                                                      "Eriksen",   "Fischer", "García", "Hansen",
+                                                      "Ivanova",   "Jones"};
     QStringList rows;
     rows.reserve(count);
     for (int i = 0; i < count; ++i) {

@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -32,6 +32,7 @@
 namespace {
 
 constexpr int kGenerousMs = 60000;
+constexpr int kDialogsBoundMs = 3600 * 1000;
 constexpr int kAppendsPerRun = 100;
 
 struct Settings {
@@ -108,9 +109,9 @@ double MillisSince(const QElapsedTimer& clock) {
 struct Home {
     QTemporaryDir root;
     QString DataFolder() const {
-        return root.filePath(QStringLiteral("share/%1/%2")
-                                 .arg(AppIdentity::kSettingsOrganisation,
-                                      AppIdentity::kSettingsApplication));
+        return root.filePath(
+            QStringLiteral("share/%1/%2")
+                .arg(AppIdentity::kSettingsOrganisation, AppIdentity::kSettingsApplication));
     }
 };
 
@@ -125,7 +126,8 @@ struct StartFigures {
 std::optional<StartFigures> MeasureStart(const Home& home) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.root.path());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.root.filePath(QStringLiteral("share")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                       home.root.filePath(QStringLiteral("share")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                        home.root.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.root.path());
@@ -133,9 +135,9 @@ std::optional<StartFigures> MeasureStart(const Home& home) {
     QProcess dialer;
     dialer.setProcessEnvironment(environment);
     dialer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const DialerOptions options{QStringLiteral("127.0.0.1:9"), QStringLiteral("bench"),
-                                QStringLiteral("bench"),
-                                WebEndpoint{QStringLiteral("http"), QStringLiteral("127.0.0.1"), QStringLiteral("9")}};
+    const DialerOptions options{
+        QStringLiteral("127.0.0.1:9"), QStringLiteral("bench"), QStringLiteral("bench"),
+        WebEndpoint{QStringLiteral("http"), QStringLiteral("127.0.0.1"), QStringLiteral("9")}};
     const qint64 started = WallMicros();
     dialer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/norvexa-bench-dialer"),
                  DialerArguments(options));
@@ -177,72 +179,92 @@ void PaintNow(QWidget& widget) {
     widget.repaint();
 }
 
-struct HistoryFigures {
-    double openOnDialled = 0;
-    double openOnMissed = 0;
-    double slowestTabSwitch = 0;
-    double growthKib = 0;  // resident memory while the dialog is open, beyond that before
-    double close = 0;      // Close: all three lists saved
-};
+void Say(const char* figure, double value) {
+    std::printf("%s %f\n", figure, value);
+}
 
-HistoryFigures MeasureHistory(const PlatformServices& services) {
-    HistoryFigures figures;
+double RssGrowthMib(qint64 beforeKib) {
+    return static_cast<double>(StatusKib(0, "VmRSS") - beforeKib) / 1024;
+}
+
+// The dialogs on the files of the data folder, in a process of their own so that its memory is
+// that of a dialer opening them for the first time: prints one line per figure.
+void MeasureDialogs(const QString& dataFolder) {
+    CountedBoxes boxes;
+    PlatformServices services;
+    services.messages = &boxes;
+    services.dataDirectory = DataDirectory(dataFolder);
+    qint64 before = StatusKib(0, "VmRSS");
+    QElapsedTimer clock;
     {
-        QElapsedTimer clock;
+        clock.start();
+        CallHistoryDialog dialog(services, CallLog::Missed);
+        dialog.show();
+        PaintNow(dialog);
+        Say("history-missed", MillisSince(clock));
+        double slowest = 0;
+        for (CallLog log :
+             {CallLog::Received, CallLog::Dialled, CallLog::Missed, CallLog::Dialled}) {
+            clock.start();
+            dialog.showLog(log);
+            PaintNow(dialog);
+            slowest = std::max(slowest, MillisSince(clock));
+        }
+        Say("tab-switch", slowest);
+        Say("history-rss", RssGrowthMib(before));
+        clock.start();
+        dialog.saveAndClose();
+        Say("close", MillisSince(clock));
+    }
+    {
         clock.start();
         CallHistoryDialog dialog(services, CallLog::Dialled);
         dialog.show();
         PaintNow(dialog);
-        figures.openOnDialled = MillisSince(clock);
+        Say("history-dialled", MillisSince(clock));
     }
-    const qint64 before = StatusKib(0, "VmRSS");
-    QElapsedTimer clock;
-    clock.start();
-    CallHistoryDialog dialog(services, CallLog::Missed);
-    dialog.show();
-    PaintNow(dialog);
-    figures.openOnMissed = MillisSince(clock);
-    for (CallLog log : {CallLog::Received, CallLog::Dialled, CallLog::Missed, CallLog::Dialled}) {
+    before = StatusKib(0, "VmRSS");
+    {
         clock.start();
-        dialog.showLog(log);
+        PhoneBookDialog dialog(services);
+        dialog.show();
         PaintNow(dialog);
-        figures.slowestTabSwitch = std::max(figures.slowestTabSwitch, MillisSince(clock));
+        Say("phone-book", MillisSince(clock));
+        Say("phone-book-rss", RssGrowthMib(before));
     }
-    figures.growthKib = static_cast<double>(StatusKib(0, "VmRSS") - before);
-    clock.start();
-    dialog.saveAndClose();
-    figures.close = MillisSince(clock);
-    return figures;
-}
-
-struct PhoneBookFigures {
-    double open = 0;
-    double growthKib = 0;
-};
-
-PhoneBookFigures MeasurePhoneBook(const PlatformServices& services) {
-    const qint64 before = StatusKib(0, "VmRSS");
-    QElapsedTimer clock;
-    clock.start();
-    PhoneBookDialog dialog(services);
-    dialog.show();
-    PaintNow(dialog);
-    return {MillisSince(clock), static_cast<double>(StatusKib(0, "VmRSS") - before)};
-}
-
-// The median and the slowest of a run's appends of a call's record to the dialled calls' log.
-std::pair<double, double> MeasureRecording(const DataDirectory& directory) {
     std::vector<double> each;
     for (int i = 0; i < kAppendsPerRun; ++i) {
-        QElapsedTimer clock;
         clock.start();
-        if (!AppendCallRecord(directory, CallLog::Dialled, QStringLiteral("0301234567"),
-                              QDateTime::currentDateTime())) {
-            return {-1, -1};
+        if (!AppendCallRecord(services.dataDirectory, CallLog::Dialled,
+                              QStringLiteral("0301234567"), QDateTime::currentDateTime())) {
+            return;
         }
         each.push_back(MillisSince(clock));
     }
-    return {Median(each), *std::max_element(each.begin(), each.end())};
+    Say("recording", Median(each));
+    Say("recording-slowest", *std::max_element(each.begin(), each.end()));
+}
+
+// Runs MeasureDialogs in a process of its own; the figures by name.
+std::map<QByteArray, double> DialogFigures(const QString& dataFolder) {
+    QProcess measure;
+    measure.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    measure.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--dialogs"), dataFolder});
+    std::map<QByteArray, double> figures;
+    // Lists of years of calls once took minutes to open.
+    if (!measure.waitForFinished(kDialogsBoundMs)) {
+        ::kill(static_cast<pid_t>(measure.processId()), SIGKILL);
+        measure.waitForFinished(kGenerousMs);
+        return figures;
+    }
+    for (const QByteArray& line : measure.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 2) {
+            figures[words[0]] = words[1].toDouble();
+        }
+    }
+    return figures;
 }
 
 void PrintRow(const Figure& figure, double target, bool againstEmpty) {
@@ -250,8 +272,10 @@ void PrintRow(const Figure& figure, double target, bool againstEmpty) {
     const double full = Median(figure.full);
     const auto [low, high] = std::minmax_element(figure.full.begin(), figure.full.end());
     const double judged = againstEmpty ? full - empty : full;
-    std::printf("%-44s %10.2f %10.2f (%.2f-%.2f) %8.2f %-3s %.0f %s: %s\n", figure.name, empty,
-                full, *low, *high, full - empty, againstEmpty ? "+" : "<=", target, figure.unit,
+    const QString spread = QStringLiteral("(%1-%2)").arg(*low, 0, 'f', 2).arg(*high, 0, 'f', 2);
+    std::printf("%-40s %9.2f %9.2f %21s %10.2f  %s %.0f %s: %s\n", figure.name, empty, full,
+                qPrintable(spread), full - empty,
+                againstEmpty ? "full-empty <=" : "full <=", target, figure.unit,
                 judged <= target ? "met" : "NOT MET");
 }
 
@@ -260,7 +284,12 @@ void PrintRow(const Figure& figure, double target, bool againstEmpty) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const std::optional<Settings> settings = ParseSettings(QApplication::arguments().mid(1));
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (arguments.size() == 2 && arguments[0] == QLatin1String("--dialogs")) {
+        MeasureDialogs(arguments[1]);
+        return 0;
+    }
+    const std::optional<Settings> settings = ParseSettings(arguments);
     if (!settings) {
         std::fprintf(stderr, "usage: %s [--runs n] [--records n] [--phone-book n]\n", argv[0]);
         return 2;
@@ -272,19 +301,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the history could not be written\n");
         return 1;
     }
-    CountedBoxes boxes;
     Figure painted{"start to the window's first paint", "ms", {}, {}};
     Figure initialised{"start to the start-up sequence's end", "ms", {}, {}};
     Figure startRss{"RSS at the start-up sequence's end", "MiB", {}, {}};
-    Figure openDialled{"history dialog opens on Dialed", "ms", {}, {}};
-    Figure openMissed{"history dialog opens on Missed (sorted)", "ms", {}, {}};
-    Figure tabSwitch{"slowest tab switch of four", "ms", {}, {}};
-    Figure historyRss{"RSS growth with the history dialog open", "MiB", {}, {}};
-    Figure close{"Close (all three logs saved)", "ms", {}, {}};
-    Figure phoneBook{"phone book dialog opens", "ms", {}, {}};
-    Figure phoneBookRss{"RSS growth with the phone book open", "MiB", {}, {}};
-    Figure recording{"recording a call (median of 100)", "ms", {}, {}};
-    Figure slowestRecording{"recording a call (slowest of 100)", "ms", {}, {}};
+    struct Named {
+        const char* key;
+        Figure figure;
+        double target;
+    };
+    std::vector<Named> dialogFigures = {
+        {"history-missed", {"history opens on Missed (sorted)", "ms", {}, {}}, 150},
+        {"history-dialled", {"history opens on Dialed", "ms", {}, {}}, 150},
+        {"tab-switch", {"slowest of four tab switches", "ms", {}, {}}, 150},
+        {"history-rss", {"RSS growth, history open, tabs seen", "MiB", {}, {}}, 20},
+        {"close", {"Close (all three logs saved)", "ms", {}, {}}, 150},
+        {"phone-book", {"phone book opens", "ms", {}, {}}, 150},
+        {"phone-book-rss", {"RSS growth, phone book open", "MiB", {}, {}}, 20},
+        {"recording", {"recording a call (median of 100)", "ms", {}, {}}, 5},
+        {"recording-slowest", {"recording a call (slowest of 100)", "ms", {}, {}}, 5},
+    };
     for (int run = 0; run < settings->runs; ++run) {
         std::fprintf(stderr, "run %d of %d\n", run + 1, settings->runs);
         for (Home* home : {&empty, &full}) {
@@ -300,22 +335,15 @@ int main(int argc, char** argv) {
             add(painted, start->painted);
             add(initialised, start->initialised);
             add(startRss, start->rssKib / 1024);
-
-            PlatformServices services;
-            services.messages = &boxes;
-            services.dataDirectory = DataDirectory(home->DataFolder());
-            const HistoryFigures history = MeasureHistory(services);
-            add(openDialled, history.openOnDialled);
-            add(openMissed, history.openOnMissed);
-            add(tabSwitch, history.slowestTabSwitch);
-            add(historyRss, history.growthKib / 1024);
-            add(close, history.close);
-            const PhoneBookFigures book = MeasurePhoneBook(services);
-            add(phoneBook, book.open);
-            add(phoneBookRss, book.growthKib / 1024);
-            const auto [median, slowest] = MeasureRecording(services.dataDirectory);
-            add(recording, median);
-            add(slowestRecording, slowest);
+            const std::map<QByteArray, double> figures = DialogFigures(home->DataFolder());
+            for (Named& named : dialogFigures) {
+                const auto found = figures.find(named.key);
+                if (found == figures.end()) {
+                    std::fprintf(stderr, "the dialogs' figures are incomplete\n");
+                    return 1;
+                }
+                add(named.figure, found->second);
+            }
             // The next run finds the files as they were, not in the form Close left them.
             if (isFull && !WriteHistoryFixture(full.DataFolder(), settings->size)) {
                 std::fprintf(stderr, "the history could not be written again\n");
@@ -325,19 +353,13 @@ int main(int argc, char** argv) {
     }
     std::printf("%d runs; %d records in each call log, %d phone book entries\n", settings->runs,
                 settings->size.recordsPerLog, settings->size.phoneBookEntries);
-    std::printf("%-44s %10s %10s %13s %8s\n", "figure (medians)", "empty", "full", "(spread)",
+    std::printf("%-40s %9s %9s %21s %10s\n", "figure (medians)", "empty", "full", "(full: min-max)",
                 "full-empty");
     PrintRow(painted, 20, true);
     PrintRow(initialised, 20, true);
     PrintRow(startRss, 20, true);
-    PrintRow(openDialled, 150, false);
-    PrintRow(openMissed, 150, false);
-    PrintRow(tabSwitch, 150, false);
-    PrintRow(historyRss, 20, false);
-    PrintRow(close, 150, false);
-    PrintRow(phoneBook, 150, false);
-    PrintRow(phoneBookRss, 20, false);
-    PrintRow(recording, 5, false);
-    PrintRow(slowestRecording, 5, false);
+    for (const Named& named : dialogFigures) {
+        PrintRow(named.figure, named.target, QByteArray(named.key).endsWith("-rss"));
+    }
     return 0;
 }
