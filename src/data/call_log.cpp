@@ -2,6 +2,37 @@
 
 #include <QDir>
 
+namespace {
+
+bool IsAsciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Appends the stored entry trimmed, in UTF-8, and its line end, as SaveCallLog writes the
+// entry's text; nothing for an entry of white space alone. An entry of ASCII alone, as most
+// are, is trimmed without being decoded.
+void AppendTrimmedLine(QByteArray& contents, QByteArrayView entry) {
+    if (!IsAsciiText(entry)) {
+        const QString trimmed = DecodeTextLine(entry).trimmed();
+        if (!trimmed.isEmpty()) {
+            contents += trimmed.toUtf8() + kLineEnd.toLatin1();
+        }
+        return;
+    }
+    while (!entry.isEmpty() && IsAsciiSpace(entry.front())) {
+        entry = entry.sliced(1);
+    }
+    while (!entry.isEmpty() && IsAsciiSpace(entry.back())) {
+        entry.chop(1);
+    }
+    if (!entry.isEmpty()) {
+        contents += entry;
+        contents += kLineEnd.toLatin1();
+    }
+}
+
+}  // namespace
+
 QString CallLogFileName(CallLog log) {
     switch (log) {
         case CallLog::Dialled:
@@ -42,6 +73,19 @@ bool AppendCallRecord(const DataDirectory& directory, CallLog log, const QString
 
 LineFileRead LoadCallLog(const DataDirectory& directory, CallLog log) {
     return ReadDataFile(directory, CallLogFileName(log));
+}
+
+LineFileText LoadCallLogText(const DataDirectory& directory, CallLog log) {
+    return ReadDataFileText(directory, CallLogFileName(log));
+}
+
+bool SaveCallLogText(const DataDirectory& directory, CallLog log, const TextLines& entries) {
+    QByteArray contents;
+    contents.reserve(entries.StoredSize());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        AppendTrimmedLine(contents, entries.Bytes(i));
+    }
+    return ReplaceDataFileContents(directory, CallLogFileName(log), contents);
 }
 
 bool SaveCallLog(const DataDirectory& directory, CallLog log, const QStringList& entries) {

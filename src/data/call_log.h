@@ -30,7 +30,12 @@ QString CallRecordNumber(const QString& entry);
 // result is not SafeToReplace(), the caller must not save that log back.
 LineFileRead LoadCallLog(const DataDirectory& directory, CallLog log);
 
+// The same, for a long log: the entries are decoded only as they are used.
+LineFileText LoadCallLogText(const DataDirectory& directory, CallLog log);
+
 // Replaces the log with the entries, each trimmed; blank entries are dropped. False when
 // the list could not be stored, in which case the file is unchanged.
 [[nodiscard]] bool SaveCallLog(const DataDirectory& directory, CallLog log,
                                const QStringList& entries);
+[[nodiscard]] bool SaveCallLogText(const DataDirectory& directory, CallLog log,
+                                   const TextLines& entries);

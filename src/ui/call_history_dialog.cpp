@@ -1,16 +1,16 @@
 #include "ui/call_history_dialog.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 
 #include "data/list_order.h"
 #include "platform/platform_services.h"
 #include "platform/ui/message_boxes.h"
 #include "ui/control_factory.h"
+#include "ui/call_log_model.h"
 #include "ui/dialog_ids.h"
 #include "ui/skin/dialog_skin_layout.h"
 #include "ui/skin/skin_label.h"
-#include "ui/sorted_list_widget.h"
 
 namespace {
 
@@ -47,15 +47,18 @@ CallHistoryDialog::CallHistoryDialog(const PlatformServices& services, CallLog o
 }
 
 void CallHistoryDialog::AddListAndTab(CallLog log, const TabPlace& place) {
-    auto* list = new QListWidget(this);
+    auto* list = new QListView(this);
     list->setObjectName(QLatin1StringView(place.listName));
     list->setGeometry(call_history_skin::kList);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One entry per line: the rows are measured once, not each of a long log's rows.
+    list->setUniformItemSizes(true);
     QPalette palette = list->palette();
     palette.setColor(QPalette::Text, kEntryColour);
     list->setPalette(palette);
-    connect(list, &QListWidget::itemDoubleClicked, this,
-            [this, log](QListWidgetItem* entry) { callBack(log, *entry); });
+    connect(list, &QListView::doubleClicked, this,
+            [this, log](const QModelIndex& entry) { callBack(log, entry.row()); });
     lists_[log] = list;
 
     auto* tab = new SkinLabel(place.caption, true, this);
@@ -71,23 +74,22 @@ void CallHistoryDialog::AddListAndTab(CallLog log, const TabPlace& place) {
 }
 
 void CallHistoryDialog::LoadList(CallLog log) {
-    const LineFileRead read = LoadCallLog(dataDirectory_, log);
+    LineFileText read = LoadCallLogText(dataDirectory_, log);
     unreadable_[log] = !read.SafeToReplace();
     if (unreadable_[log]) {
         messages_.ShowMessage(
             QStringLiteral("The call log %1 could not be read; it is left as it is.")
                 .arg(CallLogFileName(log)),
             IMessageBoxes::Icon::Warning);
-        return;
     }
-    QListWidget& list = *lists_[log];
-    for (const QString& entry : read.lines) {
-        if (log == CallLog::Missed) {
-            InsertSorted(list, entry, &ListTextLess);
-        } else {
-            list.addItem(entry);
-        }
+    if (log == CallLog::Missed) {
+        SortInListOrder(read.lines);
     }
+    auto* entries = new CallLogModel(std::move(read.lines), this);
+    QListView& list = *lists_[log];
+    list.setModel(entries);
+    list.setItemDelegate(new WidestRowDelegate(*entries, &list));
+    entries_[log] = entries;
 }
 
 void CallHistoryDialog::showLog(CallLog log) {
@@ -101,7 +103,11 @@ void CallHistoryDialog::showLog(CallLog log) {
 
 void CallHistoryDialog::clearSelected() {
     // The files change only when the list is saved (Close, or a double-click in it).
-    qDeleteAll(lists_[shown_]->selectedItems());
+    QList<int> rows;
+    for (const QModelIndex& entry : lists_[shown_]->selectionModel()->selectedIndexes()) {
+        rows.append(entry.row());
+    }
+    entries_[shown_]->RemoveRows(rows);
 }
 
 void CallHistoryDialog::saveAndClose() {
@@ -113,9 +119,9 @@ void CallHistoryDialog::saveAndClose() {
     accept();
 }
 
-void CallHistoryDialog::callBack(CallLog log, const QListWidgetItem& entry) {
+void CallHistoryDialog::callBack(CallLog log, int row) {
     SaveList(log);
-    number_ = CallRecordNumber(entry.text());
+    number_ = CallRecordNumber(entries_[log]->Entry(row));
     accept();
 }
 
@@ -123,12 +129,7 @@ void CallHistoryDialog::SaveList(CallLog log) {
     if (unreadable_[log]) {
         return;
     }
-    const QListWidget& list = *lists_[log];
-    QStringList entries;
-    for (int row = 0; row < list.count(); ++row) {
-        entries.append(list.item(row)->text());
-    }
-    if (!SaveCallLog(dataDirectory_, log, entries)) {
+    if (!SaveCallLogText(dataDirectory_, log, entries_[log]->Entries())) {
         messages_.ShowMessage(
             QStringLiteral("The call log %1 could not be saved.").arg(CallLogFileName(log)),
             IMessageBoxes::Icon::Warning);

@@ -7,8 +7,8 @@
 #include "data/call_log.h"
 #include "ui/skinned_dialog.h"
 
-class QListWidget;
-class QListWidgetItem;
+class QListView;
+class CallLogModel;
 class SkinLabel;
 class IMessageBoxes;
 struct PlatformServices;
@@ -34,7 +34,7 @@ class CallHistoryDialog : public SkinnedDialog {
     // Removes the selected entries from the shown list.
     void clearSelected();
     void saveAndClose();
-    void callBack(CallLog log, const QListWidgetItem& entry);
+    void callBack(CallLog log, int row);
 
   signals:
     // Close was chosen, before the lists are saved.
@@ -54,7 +54,8 @@ class CallHistoryDialog : public SkinnedDialog {
 
     DataDirectory dataDirectory_;
     IMessageBoxes& messages_;
-    std::map<CallLog, QListWidget*> lists_;
+    std::map<CallLog, QListView*> lists_;
+    std::map<CallLog, CallLogModel*> entries_;
     std::map<CallLog, SkinLabel*> tabs_;
     // Logs that could not be read: their lists are empty only for that, so they are never saved.
     std::map<CallLog, bool> unreadable_;

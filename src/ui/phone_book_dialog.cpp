@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "data/list_order.h"
 #include "data/phone_book.h"
@@ -105,9 +106,10 @@ void PhoneBookDialog::LoadRows() {
             QStringLiteral("The phone book could not be read. Changes made now cannot be saved."),
             IMessageBoxes::Icon::Warning);
     }
-    for (const QString& row : read.lines) {
-        InsertSorted(*list_, row, &PhoneBookRowLess);
-    }
+    // Sorted whole, then listed: put in a row at a time, a big book took seconds to open.
+    QStringList rows = read.lines;
+    std::stable_sort(rows.begin(), rows.end(), &PhoneBookRowLess);
+    list_->addItems(rows);
 }
 
 void PhoneBookDialog::pickEntry() {

@@ -47,10 +47,11 @@ QByteArray SavedForm(const QStringList& lines) {
     return saved;
 }
 
-QStringList Rows(const QListWidget& list) {
+QStringList Rows(const QAbstractItemView& list) {
     QStringList rows;
-    for (int row = 0; row < list.count(); ++row) {
-        rows.append(list.item(row)->text());
+    const QAbstractItemModel& shown = *list.model();
+    for (int row = 0; row < shown.rowCount(); ++row) {
+        rows.append(shown.index(row, 0).data().toString());
     }
     return rows;
 }
@@ -85,8 +86,8 @@ class HostileCallLog : public DialerWindowFixture,
     QString DialledPath() const {
         return CallLogPath(services.dataDirectory.Folder(), CallLog::Dialled);
     }
-    static QListWidget& DialledList(const CallHistoryDialog& dialog) {
-        return *ControlOf<QListWidget>(dialog, history_ctl::kDialledList);
+    static QAbstractItemView& DialledList(const CallHistoryDialog& dialog) {
+        return *ControlOf<QAbstractItemView>(dialog, history_ctl::kDialledList);
     }
 
     PlatformServices services;
@@ -217,7 +218,7 @@ TEST_F(ReadOnlyFiles, ACallLogIsListedAndEveryFailedWriteIsShown) {
     {
         CallHistoryDialog dialog(services, CallLog::Dialled);
         dialog.show();
-        EXPECT_EQ(Rows(*ControlOf<QListWidget>(dialog, history_ctl::kDialledList)),
+        EXPECT_EQ(Rows(*ControlOf<QAbstractItemView>(dialog, history_ctl::kDialledList)),
                   (QStringList{" 555  09:05:07  3/4/2009 ", " 777  10:00:00  3/4/2009 "}));
         dialog.saveAndClose();
     }

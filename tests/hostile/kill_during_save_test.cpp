@@ -169,6 +169,15 @@ template <CallLog log>
                    Trimmed(saved_generation::CallLogEntries(log, generation)));
 }
 
+QByteArray LongCallLogBytes(qint64 generation) {
+    return LineFileBytes(saved_generation::LongCallLogEntries(generation));
+}
+
+::testing::AssertionResult LongCallLogLoads(const Dirs& dirs, qint64 generation) {
+    return LoadsAs(LoadCallLog(DataDirectory(dirs.data), CallLog::Missed),
+                   Trimmed(saved_generation::LongCallLogEntries(generation)));
+}
+
 QString PhoneBookFile(const Dirs& dirs) {
     return PhoneBookPath(dirs.data);
 }
@@ -226,6 +235,13 @@ QByteArray SettingsBytes(qint64 generation) {
     return ::testing::AssertionSuccess();
 }
 
+// A kill comes at a random moment at most this long after a save has begun: about as long as one
+// save of these files takes (2 to 3 ms on the development machine), so that kills fall all over
+// the save.
+constexpr int kSaveWindowUs = 3000;
+// The same for a log of years of calls, whose save takes some tens of milliseconds.
+constexpr int kLongSaveWindowUs = 150000;
+
 // One of the dialer's files, as the save loop names it.
 struct SavedFile {
     const char* name;
@@ -233,6 +249,7 @@ struct SavedFile {
     // The file's bytes after a whole save of the generation.
     QByteArray (*bytes)(qint64 generation);
     ::testing::AssertionResult (*loads)(const Dirs&, qint64 generation);
+    int saveWindowUs = kSaveWindowUs;
 };
 
 void PrintTo(const SavedFile& file, std::ostream* out) {
@@ -246,14 +263,12 @@ const SavedFile kSavedFiles[] = {
      CallLogLoads<CallLog::Received>},
     {"Missed", CallLogFile<CallLog::Missed>, CallLogBytes<CallLog::Missed>,
      CallLogLoads<CallLog::Missed>},
+    {"LongMissed", CallLogFile<CallLog::Missed>, LongCallLogBytes, LongCallLogLoads,
+     kLongSaveWindowUs},
     {"PhoneBook", PhoneBookFile, PhoneBookBytes, PhoneBookLoads},
     {"Settings", SettingsFile, SettingsBytes, SettingsLoad},
 };
 
-// A kill comes at a random moment at most this long after a save has begun: about as long as one
-// save of these files takes (2 to 3 ms on the development machine), so that kills fall all over
-// the save.
-constexpr int kSaveWindowUs = 3000;
 // The same for an append, which takes a few hundred microseconds at most.
 constexpr int kAppendWindowUs = 400;
 
@@ -292,7 +307,7 @@ TEST_P(KillDuringSave, LeavesTheLastOrTheInterruptedSaveWholeAndLoadable) {
         // Later ones are killed in their first, second or third save.
         const qint64 killedIn = next + (onDisk ? Random(0, 2) : 1);
         ASSERT_TRUE(loop.WaitUntilSaving(killedIn)) << loop.Diagnostics().toStdString();
-        std::this_thread::sleep_for(microseconds(Random(0, kSaveWindowUs)));
+        std::this_thread::sleep_for(microseconds(Random(0, file.saveWindowUs)));
         const KilledAt at = loop.Kill();
         ASSERT_TRUE(loop.EndedByTheKill()) << loop.Diagnostics().toStdString();
         ASSERT_TRUE(at.lastSaved || onDisk);
@@ -434,17 +449,13 @@ QString AppendedRecord(qint64 serial) {
 
 constexpr int kAppendKills = 60;
 
-// A record is appended in one write; a kill inside a long write can cut it. The cut line stays
-// in the log as an entry of its own (the loader keeps a last line without its line end, as it
-// does in files edited by hand), and the next record starts on a line of its own.
-TEST(KillDuringAppend, KeepsEveryEarlierRecordAndAtMostCutsTheInterruptedOne) {
-    QTemporaryDir home;
-    const Dirs dirs{home.filePath(QStringLiteral("data")),
-                    home.filePath(QStringLiteral("config/Tavro/SoftPhone.ini"))};
+// Kills the append loop `kills` times. After each kill the log must still begin with the
+// `earlier` lines it held, whole, and hold after them every record appended since.
+void KillAppends(const Dirs& dirs, const QStringList& earlier, int kills) {
     std::set<qint64> interrupted;
     qint64 lastAppended = 0;
     int cutLines = 0;
-    for (int kill = 0; kill < kAppendKills; ++kill) {
+    for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE(testing::Message() << "kill " << kill);
         const qint64 next = interrupted.empty() ? lastAppended + 1
                                                 : std::max(lastAppended, *interrupted.rbegin()) + 1;
@@ -457,12 +468,42 @@ TEST(KillDuringAppend, KeepsEveryEarlierRecordAndAtMostCutsTheInterruptedOne) {
             interrupted.insert(*at.inFlight);
         }
         lastAppended = at.lastSaved.value_or(lastAppended);
-        ASSERT_TRUE(HoldsEveryAppendedRecord(LoadCallLog(DataDirectory(dirs.data), CallLog::Missed),
-                                             lastAppended, interrupted, &cutLines));
+        LineFileRead read = LoadCallLog(DataDirectory(dirs.data), CallLog::Missed);
+        ASSERT_TRUE(read.lines.first(std::min(read.lines.size(), earlier.size())) == earlier)
+            << "the records the log held before are not all there as they were";
+        read.lines.remove(0, earlier.size());
+        ASSERT_TRUE(HoldsEveryAppendedRecord(read, lastAppended, interrupted, &cutLines));
     }
-    EXPECT_GE(static_cast<int>(interrupted.size()), kAppendKills / 2);
-    std::printf("Append: %d kills, %zu inside an append, %d cut lines\n", kAppendKills,
-                interrupted.size(), cutLines);
+    EXPECT_GE(static_cast<int>(interrupted.size()), kills / 2);
+    std::printf("Append after %lld records: %d kills, %zu inside an append, %d cut lines\n",
+                static_cast<long long>(earlier.size()), kills, interrupted.size(), cutLines);
+}
+
+// A record is appended in one write; a kill inside a long write can cut it. The cut line stays
+// in the log as an entry of its own (the loader keeps a last line without its line end, as it
+// does in files edited by hand), and the next record starts on a line of its own.
+TEST(KillDuringAppend, KeepsEveryEarlierRecordAndAtMostCutsTheInterruptedOne) {
+    QTemporaryDir home;
+    const Dirs dirs{home.filePath(QStringLiteral("data")),
+                    home.filePath(QStringLiteral("config/Tavro/SoftPhone.ini"))};
+    KillAppends(dirs, {}, kAppendKills);
+}
+
+// The same on a log of years of calls, which the append must neither read nor rewrite.
+TEST(KillDuringAppend, LeavesYearsOfEarlierRecordsWhole) {
+    constexpr int kYearsOfRecords = 100000;
+    QTemporaryDir home;
+    const Dirs dirs{home.filePath(QStringLiteral("data")),
+                    home.filePath(QStringLiteral("config/Tavro/SoftPhone.ini"))};
+    QByteArray years;
+    for (int i = 0; i < kYearsOfRecords; ++i) {
+        years +=
+            FormatCallRecord(QStringLiteral("0301%1").arg(i), saved_generation::AppendedCallTime())
+                .toUtf8();
+    }
+    ASSERT_TRUE(QDir().mkpath(dirs.data));
+    WriteBytes(CallLogPath(dirs.data, CallLog::Missed), years);
+    KillAppends(dirs, SplitTextLines(years), kAppendKills / 3);
 }
 
 // Every length a record can be cut to, from nothing to whole: the records before it load as

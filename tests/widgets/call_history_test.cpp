@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
+#include "data/list_order.h"
 #include "support/clicks.h"
 #include "support/data_files.h"
 #include "support/dialer_window_fixture.h"
@@ -35,6 +37,35 @@ const char* ListName(CallLog log) {
             return history_ctl::kMissedList;
     }
     return "";
+}
+
+// Years of calls: numbers of all kinds, some callers with names in other cases or beyond ASCII, and
+// one number far longer than all others in the middle of the log.
+QStringList YearsOfRecords(int count) {
+    const QString names[] = {"Anonymous", "anonymous", QStringLiteral("Zo\u00EB"), "Zoe"};
+    const QDateTime start(QDate(2023, 1, 1), QTime(8, 0, 0));
+    QStringList records;
+    for (int i = 0; i < count; ++i) {
+        const QString number = i == count / 2 ? QString(40, u'9')
+                               : i % 97 == 0  ? names[i % 4]
+                                              : QString::number(7000000 + (i * 7919) % 1000003);
+        records.append(FormatCallRecord(number, start.addSecs(i * 300L)).chopped(1));
+    }
+    return records;
+}
+
+// A log as the dialer leaves it: most entries saved by the call history (trimmed, and sorted
+// when `sorted`), the newest appended by calls since.
+QByteArray LogOfYears(const QStringList& records, bool sorted) {
+    const qsizetype saved = records.size() - records.size() / 10;
+    QStringList trimmed;
+    for (const QString& record : records.first(saved)) {
+        trimmed.append(record.trimmed());
+    }
+    if (sorted) {
+        std::stable_sort(trimmed.begin(), trimmed.end(), &ListTextLess);
+    }
+    return ((trimmed + records.sliced(saved)).join(kLineEnd) + kLineEnd).toUtf8();
 }
 
 // The call history on the real log files of a temporary data directory, opened from the real
@@ -66,20 +97,20 @@ class CallHistoryTest : public DialerWindowFixture {
     QString LogPath(CallLog log) const { return CallLogPath(services.dataDirectory.Folder(), log); }
     QByteArray LogFile(CallLog log) const { return ReadBytes(LogPath(log)); }
 
-    static QListWidget* List(const QWidget& dialog, CallLog log) {
-        return ControlOf<QListWidget>(dialog, ListName(log));
+    static QListView* List(const QWidget& dialog, CallLog log) {
+        return ControlOf<QListView>(dialog, ListName(log));
     }
     static QStringList Entries(const QWidget& dialog, CallLog log) {
         QStringList entries;
-        const QListWidget* list = List(dialog, log);
-        for (int row = 0; row < list->count(); ++row) {
-            entries.append(list->item(row)->text());
+        const QAbstractItemModel& rows = *List(dialog, log)->model();
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            entries.append(rows.index(row, 0).data().toString());
         }
         return entries;
     }
     static void DoubleClick(const QWidget& dialog, CallLog log, int row) {
-        QListWidget* list = List(dialog, log);
-        const QRect place = list->visualItemRect(list->item(row));
+        QListView* list = List(dialog, log);
+        const QRect place = list->visualRect(list->model()->index(row, 0));
         // What a mouse sends: a click, then the second press as a double-click, then its release.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, place.center());
@@ -145,7 +176,7 @@ TEST_F(CallHistoryTest, ClearThenEscapeKeepsTheFilesAndTheFlashing) {
             QWidget* shown = QApplication::activeModalWidget();
             List(*shown, CallLog::Dialled)->selectAll();
             ClickControl(*shown, history_ctl::kClearButton);
-            EXPECT_EQ(List(*shown, CallLog::Dialled)->count(), 0);
+            EXPECT_EQ(List(*shown, CallLog::Dialled)->model()->rowCount(), 0);
             QTest::keyClick(shown, Qt::Key_Escape);
         });
         const int result = dialog.exec();
@@ -160,7 +191,8 @@ TEST_F(CallHistoryTest, ClearThenEscapeKeepsTheFilesAndTheFlashing) {
 TEST_F(CallHistoryTest, CloseStopsTheFlashingAndRewritesAllThreeLogsTrimmed) {
     OpenFromTheFlashingWindow([](CallHistoryDialog& dialog) {
         dialog.show();
-        List(dialog, CallLog::Dialled)->item(0)->setSelected(true);
+        QListView& dialled = *List(dialog, CallLog::Dialled);
+        dialled.selectionModel()->select(dialled.model()->index(0, 0), QItemSelectionModel::Select);
         ClickControl(dialog, history_ctl::kClearButton);
         ClickControl(dialog, history_ctl::kCloseButton);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -194,6 +226,44 @@ TEST_F(CallHistoryTest, DoubleClickSavesOnlyThatListAndHandsBackTheNumber) {
         EXPECT_EQ(LogFile(CallLog::Missed),
                   "14:00:00  3/4/2009\n111  13:00:00  3/4/2009\n999  12:00:00  3/4/2009\n");
     }
+}
+
+TEST_F(CallHistoryTest, ListsYearsOfCallsInOrderAndSavesThemWithoutTheClearedOnes) {
+    const QStringList records = YearsOfRecords(100000);
+    WriteBytes(LogPath(CallLog::Missed), LogOfYears(records, true));
+    WriteBytes(LogPath(CallLog::Dialled), LogOfYears(records, false));
+    QStringList missed = LoadCallLog(services.dataDirectory, CallLog::Missed).lines;
+    std::stable_sort(missed.begin(), missed.end(), &ListTextLess);
+    auto dialog = Open(CallLog::Missed);
+
+    EXPECT_TRUE(Entries(*dialog, CallLog::Missed) == missed);
+    EXPECT_TRUE(Entries(*dialog, CallLog::Dialled) ==
+                LoadCallLog(services.dataDirectory, CallLog::Dialled).lines);
+    // Every row is as wide as the widest entry, so that it can be scrolled into view.
+    QListView& list = *List(*dialog, CallLog::Missed);
+    const int widest = static_cast<int>(missed.indexOf(
+        FormatCallRecord(QString(40, u'9'),
+                         QDateTime(QDate(2023, 1, 1), QTime(8, 0, 0)).addSecs(50000 * 300L))
+            .chopped(1)
+            .trimmed()));
+    ASSERT_GE(widest, 0);
+    EXPECT_GE(list.visualRect(list.model()->index(0, 0)).width(),
+              list.fontMetrics().horizontalAdvance(missed[widest]));
+
+    const QItemSelectionModel::SelectionFlags add = QItemSelectionModel::Select;
+    list.selectionModel()->select(
+        QItemSelection(list.model()->index(10, 0), list.model()->index(19, 0)), add);
+    list.selectionModel()->select(list.model()->index(widest, 0), add);
+    ClickControl(*dialog, history_ctl::kClearButton);
+    ClickControl(*dialog, history_ctl::kCloseButton);
+
+    missed.removeAt(widest);
+    missed.remove(10, 10);
+    QByteArray saved;
+    for (const QString& entry : missed) {
+        saved += entry.trimmed().toUtf8() + '\n';
+    }
+    EXPECT_TRUE(LogFile(CallLog::Missed) == saved);
 }
 
 TEST_F(CallHistoryTest, AnUnreadableLogIsReportedAndNeverSavedOver) {

@@ -17,9 +17,9 @@ namespace {
 
 QStringList Rows(const QWidget& dialog, const char* list) {
     QStringList rows;
-    const auto* shown = ControlOf<QListWidget>(dialog, list);
-    for (int row = 0; shown != nullptr && row < shown->count(); ++row) {
-        rows.append(shown->item(row)->text());
+    const auto* shown = ControlOf<QAbstractItemView>(dialog, list);
+    for (int row = 0; shown != nullptr && row < shown->model()->rowCount(); ++row) {
+        rows.append(shown->model()->index(row, 0).data().toString());
     }
     return rows;
 }

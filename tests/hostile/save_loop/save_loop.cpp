@@ -3,12 +3,12 @@
 //
 //   save_loop <file> <data directory> <settings file> <first generation>
 //
-// <file> is Dialled, Received, Missed, PhoneBook or Settings (the whole file replaced with the
-// generation's contents each time), or Append (one record appended to the missed calls' log each
-// time, the generation being the record's serial). Before each save it writes "begin <generation>"
-// on its standard output, and "end <generation>" once the save has succeeded, each line in one
-// write, so that a line the test reads was written before the kill. A failed save ends it with
-// exit code 1.
+// <file> is Dialled, Received, Missed, LongMissed (years of missed calls), PhoneBook or Settings
+// (the whole file replaced with the generation's contents each time), or Append (one record
+// appended to the missed calls' log each time, the generation being the record's serial). Before
+// each save it writes "begin <generation>" on its standard output, and "end <generation>" once the
+// save has succeeded, each line in one write, so that a line the test reads was written before the
+// kill. A failed save ends it with exit code 1.
 
 #include <unistd.h>
 
@@ -43,6 +43,13 @@ Save SaveFor(const QString& file, const DataDirectory& dataDir, QSettingsStore& 
     if (const auto log = logs.find(file); log != logs.end()) {
         return [dataDir, log = log->second](qint64 generation) {
             return SaveCallLog(dataDir, log, saved_generation::CallLogEntries(log, generation));
+        };
+    }
+    if (file == QStringLiteral("LongMissed")) {
+        return [dataDir](qint64 generation) {
+            const QStringList entries = saved_generation::LongCallLogEntries(generation);
+            return SaveCallLogText(dataDir, CallLog::Missed,
+                                   TextLines((entries.join(kLineEnd) + kLineEnd).toUtf8()));
         };
     }
     if (file == QStringLiteral("PhoneBook")) {

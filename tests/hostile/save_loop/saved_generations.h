@@ -34,6 +34,19 @@ inline QStringList CallLogEntries(CallLog log, qint64 generation) {
     return entries;
 }
 
+// Years of missed calls, saved as the history dialog saves its lists.
+inline QStringList LongCallLogEntries(qint64 generation) {
+    const int count = IsLarge(generation) ? 100000 : 90000;
+    QStringList entries;
+    entries.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        entries.append(QStringLiteral(" %1%2  09:05:07  3/4/2009 ")
+                           .arg(generation)
+                           .arg(i, 6, 10, QLatin1Char('0')));
+    }
+    return entries;
+}
+
 inline QStringList PhoneBookRows(qint64 generation) {
     const int count = IsLarge(generation) ? 4000 : 1000;
     QStringList rows;
