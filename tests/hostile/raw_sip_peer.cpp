@@ -31,6 +31,27 @@ bool IsHeaderNamed(const QByteArray& line, const QByteArray& name, const QByteAr
     return written == name.toLower() || (!compact.isEmpty() && written == compact.toLower());
 }
 
+// The length of the first message of `stream` as the dialer writes it (its Content-Length
+// tells its body); 0 while it has not all come. Line ends before it count as a message of their
+// own.
+qsizetype FirstMessageLength(const QByteArray& stream) {
+    qsizetype lineEnds = 0;
+    while (lineEnds < stream.size() && (stream[lineEnds] == '\r' || stream[lineEnds] == '\n')) {
+        ++lineEnds;
+    }
+    if (lineEnds > 0) {
+        return lineEnds;
+    }
+    const qsizetype headerEnd = stream.indexOf("\r\n\r\n");
+    if (headerEnd < 0) {
+        return 0;
+    }
+    const SipDatagram header{stream.left(headerEnd + 4)};
+    QByteArray length = header.HeaderValue("Content-Length", "l");
+    const qsizetype total = headerEnd + 4 + length.toLongLong();
+    return stream.size() >= total ? total : 0;
+}
+
 }  // namespace
 
 QByteArray SipDatagram::StartLine() const {
@@ -74,8 +95,69 @@ RawSipPeer::RawSipPeer(int enginePort) : enginePort_(enginePort) {
     socket_.bind(QHostAddress::LocalHost, 0);
 }
 
+RawSipPeer::RawSipPeer(const OverStream& stream)
+    : server_(std::make_unique<QTcpServer>()),
+      transport_(stream.transport),
+      shownPort_(stream.shownPort) {
+    server_->listen(QHostAddress::LocalHost, stream.port);
+    QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(),
+                     [this] { Accept(); });
+}
+
+void RawSipPeer::Accept() {
+    while (QTcpSocket* next = server_->nextPendingConnection()) {
+        ++connections_;
+        QObject::connect(next, &QTcpSocket::readyRead, next, [this, next] { DrainStream(next); });
+    }
+}
+
+bool RawSipPeer::Disconnected() const {
+    return !connection_ || connection_->state() != QAbstractSocket::ConnectedState;
+}
+
+void RawSipPeer::DrainStream(QTcpSocket* connection) {
+    QByteArray& unframed = unframed_[connection];
+    unframed += connection->readAll();
+    while (const qsizetype length = FirstMessageLength(unframed)) {
+        const QByteArray message = unframed.left(length);
+        unframed.remove(0, length);
+        if (!message.trimmed().isEmpty()) {
+            Take(connection, message);
+        }
+    }
+}
+
+// The provider's part: each REGISTER is answered at once, and is no answer the tests look for.
+// The connection the dialer registered over is the one the peer speaks over.
+void RawSipPeer::Take(QTcpSocket* connection, const QByteArray& message) {
+    const SipDatagram received{message};
+    if (received.Method() == "REGISTER") {
+        connection_ = connection;
+        enginePort_ = connection->peerPort();
+        Send(Answer(received, 200, "OK",
+                    received.HeaderLine("Contact", "m") + "\r\nExpires: 3600\r\n"));
+        return;
+    }
+    received_.append(received);
+}
+
+QByteArray RawSipPeer::SwapTransport(QByteArray message) const {
+    if (transport_.isEmpty()) {
+        return message;
+    }
+    const QByteArray own = "SIP/2.0/" + transport_;
+    return message.replace("SIP/2.0/UDP", "\x01").replace(own, "SIP/2.0/UDP").replace("\x01", own);
+}
+
 QString RawSipPeer::Address() const {
     return QStringLiteral("127.0.0.1:%1").arg(Port());
+}
+
+quint16 RawSipPeer::Port() const {
+    if (server_) {
+        return shownPort_ != 0 ? shownPort_ : server_->serverPort();
+    }
+    return socket_.localPort();
 }
 
 QByteArray RawSipPeer::Fill(const QByteArray& message, const SipDatagram* answered) const {
@@ -84,6 +166,7 @@ QByteArray RawSipPeer::Fill(const QByteArray& message, const SipDatagram* answer
         .replace("[local_port]", QByteArray::number(Port()))
         .replace("[remote_ip]", "127.0.0.1")
         .replace("[remote_port]", QByteArray::number(enginePort_));
+    filled = SwapTransport(filled);
     if (answered != nullptr) {
         for (const auto& [name, compact] : {std::pair<QByteArray, QByteArray>{"Via", "v"},
                                             {"From", "f"},
@@ -97,10 +180,23 @@ QByteArray RawSipPeer::Fill(const QByteArray& message, const SipDatagram* answer
 }
 
 void RawSipPeer::Send(const QByteArray& datagram) {
+    if (server_) {
+        if (connection_) {
+            connection_->write(datagram);
+            connection_->flush();
+        }
+        return;
+    }
     socket_.writeDatagram(datagram, QHostAddress::LocalHost, static_cast<quint16>(enginePort_));
 }
 
 void RawSipPeer::Drain() {
+    if (server_) {
+        for (QTcpSocket* connection : server_->findChildren<QTcpSocket*>()) {
+            DrainStream(connection);
+        }
+        return;
+    }
     while (socket_.hasPendingDatagrams()) {
         received_.append({socket_.receiveDatagram().data()});
     }
@@ -145,6 +241,9 @@ std::optional<SipDatagram> RawSipPeer::WaitForRequest(const QByteArray& method) 
 }
 
 bool RawSipPeer::EngineAnswersOptions() {
+    if (server_ && Disconnected() && !QTest::qWaitFor([this] { return !Disconnected(); }, 30000)) {
+        return false;
+    }
     const QByteArray callId = "probe-" + QByteArray::number(++probes_) + "@127.0.0.1";
     Send(
         Fill("OPTIONS sip:probe@[remote_ip]:[remote_port] SIP/2.0\r\n"

@@ -206,8 +206,9 @@ Verdict Inspect(std::string_view datagram, std::string_view transport) {
     if (!message) {
         return Drop("the header ends nowhere in the datagram");
     }
-    Verdict verdict = IsStatusLine(message->startLine) ? InspectResponse(datagram, *message)
-                                                       : InspectRequest(datagram, *message, transport);
+    Verdict verdict = IsStatusLine(message->startLine)
+                          ? InspectResponse(datagram, *message)
+                          : InspectRequest(datagram, *message, transport);
     // Over UDP a datagram holds one message: bytes after its body are no part of it.
     const StatedLength stated = ContentLengthOf(*message);
     if (verdict.action == Action::Pass && stated.bytes) {

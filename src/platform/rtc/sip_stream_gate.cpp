@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -35,9 +36,33 @@ struct Stream {
     bool ending = false;   // it could not be cut into messages: the engine is to read its end
 };
 
+// The lock keeps the maps whole; a stream itself is read by the engine's one thread, and the
+// lock is not held while it is, for a TLS read comes back through recv below.
 std::mutex streamsLock;
-std::unordered_map<int, Stream> tcpStreams;          // by descriptor
-std::unordered_map<const void*, Stream> tlsStreams;  // by TLS context
+std::unordered_map<int, std::shared_ptr<Stream>> tcpStreams;          // by descriptor
+std::unordered_map<const void*, std::shared_ptr<Stream>> tlsStreams;  // by TLS context
+
+template <typename Key>
+std::shared_ptr<Stream> Find(const std::unordered_map<Key, std::shared_ptr<Stream>>& streams,
+                             Key key) {
+    const std::lock_guard<std::mutex> lock(streamsLock);
+    const auto found = streams.find(key);
+    return found != streams.end() ? found->second : nullptr;
+}
+
+template <typename Key>
+void Keep(std::unordered_map<Key, std::shared_ptr<Stream>>& streams, Key key) {
+    const std::lock_guard<std::mutex> lock(streamsLock);
+    if (streams.find(key) == streams.end()) {
+        streams.emplace(key, std::make_shared<Stream>());
+    }
+}
+
+template <typename Key>
+void Forget(std::unordered_map<Key, std::shared_ptr<Stream>>& streams, Key key) {
+    const std::lock_guard<std::mutex> lock(streamsLock);
+    streams.erase(key);
+}
 std::atomic<bool> anyTcpStream{false};
 std::atomic<bool> streamsGuarded{false};
 
@@ -154,11 +179,8 @@ extern "C" __attribute__((visibility("default"))) ssize_t send(int descriptor, c
     const std::string_view bytes(static_cast<const char*>(buffer), length);
     if (streamsGuarded.load(std::memory_order_relaxed) && IsEngineRequest(bytes) &&
         IsStreamSocket(descriptor)) {
-        {
-            const std::lock_guard<std::mutex> lock(streamsLock);
-            tcpStreams.try_emplace(descriptor);
-            anyTcpStream = true;
-        }
+        Keep(tcpStreams, descriptor);
+        anyTcpStream = true;
         sipgate::NoteSent(bytes);
     }
     return SendToSystem(descriptor, buffer, length, flags);
@@ -169,18 +191,17 @@ extern "C" __attribute__((visibility("default"))) ssize_t recv(int descriptor, v
     if ((flags & MSG_PEEK) != 0 || !anyTcpStream.load(std::memory_order_relaxed)) {
         return ReceiveFromSystem(descriptor, buffer, length, flags);
     }
-    const std::lock_guard<std::mutex> lock(streamsLock);
-    const auto found = tcpStreams.find(descriptor);
-    if (found == tcpStreams.end()) {
+    const std::shared_ptr<Stream> found = Find(tcpStreams, descriptor);
+    if (!found) {
         return ReceiveFromSystem(descriptor, buffer, length, flags);
     }
-    Stream& stream = found->second;
+    Stream& stream = *found;
     if (stream.judged.empty() && !stream.ending) {
         std::string bytes(ReadableNow(stream, length), '\0');
         const ssize_t received = ReceiveFromSystem(descriptor, bytes.data(), bytes.size(), flags);
         if (received <= 0 && !(received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))) {
             const int error = errno;
-            tcpStreams.erase(found);
+            Forget(tcpStreams, descriptor);
             errno = error;
             return received;
         }
@@ -205,8 +226,7 @@ extern "C" __attribute__((visibility("default"))) ssize_t recv(int descriptor, v
 // A descriptor closed is free for the next socket or file: what the gate kept of it goes.
 extern "C" __attribute__((visibility("default"))) int close(int descriptor) {
     if (anyTcpStream.load(std::memory_order_relaxed)) {
-        const std::lock_guard<std::mutex> lock(streamsLock);
-        tcpStreams.erase(descriptor);
+        Forget(tcpStreams, descriptor);
     }
     return static_cast<int>(::syscall(SYS_close, descriptor));
 }
@@ -215,10 +235,7 @@ extern "C" __attribute__((visibility("default"))) int32_t bctbx_ssl_write(
     bctbx_ssl_context_t* context, const unsigned char* buffer, size_t length) {
     const std::string_view bytes(reinterpret_cast<const char*>(buffer), length);
     if (streamsGuarded.load(std::memory_order_relaxed) && IsEngineRequest(bytes)) {
-        {
-            const std::lock_guard<std::mutex> lock(streamsLock);
-            tlsStreams.try_emplace(context);
-        }
+        Keep(tlsStreams, static_cast<const void*>(context));
         sipgate::NoteSent(bytes);
     }
     return OriginalTlsWrite()(context, buffer, length);
@@ -226,18 +243,17 @@ extern "C" __attribute__((visibility("default"))) int32_t bctbx_ssl_write(
 
 extern "C" __attribute__((visibility("default"))) int32_t bctbx_ssl_read(
     bctbx_ssl_context_t* context, unsigned char* buffer, size_t length) {
-    const std::lock_guard<std::mutex> lock(streamsLock);
-    const auto found = tlsStreams.find(context);
-    if (found == tlsStreams.end()) {
+    const std::shared_ptr<Stream> found = Find(tlsStreams, static_cast<const void*>(context));
+    if (!found) {
         return OriginalTlsRead()(context, buffer, length);
     }
-    Stream& stream = found->second;
+    Stream& stream = *found;
     if (stream.judged.empty() && !stream.ending) {
         std::string bytes(ReadableNow(stream, length), '\0');
         const int32_t received = OriginalTlsRead()(
             context, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
         if (received <= 0 && received != BCTBX_ERROR_NET_WANT_READ) {
-            tlsStreams.erase(found);
+            Forget(tlsStreams, static_cast<const void*>(context));
             return received;
         }
         if (received > 0) {
@@ -257,9 +273,6 @@ extern "C" __attribute__((visibility("default"))) int32_t bctbx_ssl_read(
 
 extern "C" __attribute__((visibility("default"))) void bctbx_ssl_context_free(
     bctbx_ssl_context_t* context) {
-    {
-        const std::lock_guard<std::mutex> lock(streamsLock);
-        tlsStreams.erase(context);
-    }
+    Forget(tlsStreams, static_cast<const void*>(context));
     OriginalTlsFree()(context);
 }
