@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QNetworkDatagram>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -145,8 +146,20 @@ QByteArray RawSipPeer::SwapTransport(QByteArray message) const {
     if (transport_.isEmpty()) {
         return message;
     }
-    const QByteArray own = "SIP/2.0/" + transport_;
-    return message.replace("SIP/2.0/UDP", "\x01").replace(own, "SIP/2.0/UDP").replace("\x01", own);
+    // Blanks and folds may stand around the slashes (RFC 4475's tortuous INVITE has them).
+    static const QRegularExpression kSentProtocol(
+        QStringLiteral("SIP\\s*/\\s*2\\.0\\s*/\\s*([A-Z]{3})"));
+    QRegularExpressionMatchIterator matches =
+        kSentProtocol.globalMatch(QString::fromLatin1(message));
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        const QByteArray named = match.captured(1).toLatin1();
+        const QByteArray swapped = named == "UDP"        ? transport_
+                                   : named == transport_ ? "UDP"
+                                                         : named;
+        message.replace(match.capturedStart(1), 3, swapped);
+    }
+    return message;
 }
 
 QString RawSipPeer::Address() const {
@@ -218,7 +231,8 @@ QList<SipDatagram> RawSipPeer::ResponsesFor(const QByteArray& callId) {
 }
 
 std::optional<SipDatagram> RawSipPeer::WaitFor(
-    const std::function<bool(const SipDatagram&)>& matches, int milliseconds) {
+    const std::function<bool(const SipDatagram&)>& matches, int milliseconds,
+    const std::function<bool()>& giveUp) {
     qsizetype seen = 0;
     std::optional<SipDatagram> found;
     // Whether it came is what `found` holds.
@@ -230,7 +244,7 @@ std::optional<SipDatagram> RawSipPeer::WaitFor(
                     found = all[seen];
                 }
             }
-            return found.has_value();
+            return found.has_value() || (giveUp && giveUp());
         },
         milliseconds);
     return found;
@@ -241,25 +255,40 @@ std::optional<SipDatagram> RawSipPeer::WaitForRequest(const QByteArray& method) 
 }
 
 bool RawSipPeer::EngineAnswersOptions() {
-    if (server_ && Disconnected() && !QTest::qWaitFor([this] { return !Disconnected(); }, 30000)) {
-        return false;
+    // Over a stream the dialer closed, the probe goes over the next one it opens; one sent just
+    // as the connection closed goes again over the next.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (server_ && Disconnected() &&
+            !QTest::qWaitFor([this] { return !Disconnected(); }, 30000)) {
+            return false;
+        }
+        const QPointer<QTcpSocket> sentOver = connection_;
+        const QByteArray callId = "probe-" + QByteArray::number(++probes_) + "@127.0.0.1";
+        Send(
+            Fill("OPTIONS sip:probe@[remote_ip]:[remote_port] SIP/2.0\r\n"
+                 "Via: SIP/2.0/UDP [local_ip]:[local_port];branch=z9hG4bKprobe" +
+                 QByteArray::number(probes_) +
+                 "\r\n"
+                 "From: <sip:probe@[local_ip]:[local_port]>;tag=probe\r\n"
+                 "To: <sip:probe@[remote_ip]:[remote_port]>\r\n"
+                 "Call-ID: " +
+                 callId +
+                 "\r\n"
+                 "CSeq: 1 OPTIONS\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n"));
+        const auto answered = [&callId](const SipDatagram& datagram) {
+            return datagram.Status() == 200 && datagram.CallId() == callId;
+        };
+        const auto connectionLost = [&] {
+            return server_ && (connection_ != sentOver || Disconnected());
+        };
+        if (WaitFor(answered, 30000, connectionLost)) {
+            return true;
+        }
+        if (!connectionLost()) {
+            return false;
+        }
     }
-    const QByteArray callId = "probe-" + QByteArray::number(++probes_) + "@127.0.0.1";
-    Send(
-        Fill("OPTIONS sip:probe@[remote_ip]:[remote_port] SIP/2.0\r\n"
-             "Via: SIP/2.0/UDP [local_ip]:[local_port];branch=z9hG4bKprobe" +
-             QByteArray::number(probes_) +
-             "\r\n"
-             "From: <sip:probe@[local_ip]:[local_port]>;tag=probe\r\n"
-             "To: <sip:probe@[remote_ip]:[remote_port]>\r\n"
-             "Call-ID: " +
-             callId +
-             "\r\n"
-             "CSeq: 1 OPTIONS\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n"));
-    return WaitFor([&callId](const SipDatagram& datagram) {
-               return datagram.Status() == 200 && datagram.CallId() == callId;
-           })
-        .has_value();
+    return false;
 }
 
 QByteArray RawSipPeer::Answer(const SipDatagram& request, int status, const QByteArray& reason,

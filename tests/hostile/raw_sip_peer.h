@@ -61,9 +61,11 @@ class RawSipPeer {
     // Everything received so far (the event loop is pumped by the waits).
     const QList<SipDatagram>& Received();
     QList<SipDatagram> ResponsesFor(const QByteArray& callId);
-    // Waits, with a generous bound, for a datagram that `matches`.
+    // Waits, with a generous bound, for a datagram that `matches`; sooner, with none, once
+    // `giveUp` holds.
     std::optional<SipDatagram> WaitFor(const std::function<bool(const SipDatagram&)>& matches,
-                                       int milliseconds = 30000);
+                                       int milliseconds = 30000,
+                                       const std::function<bool()>& giveUp = {});
     std::optional<SipDatagram> WaitForRequest(const QByteArray& method);
     // Sends an OPTIONS and waits for its 200: the engine read everything sent before it. Over a
     // stream the dialer closed, over the next one it opens.

@@ -16,9 +16,10 @@ namespace {
 
 constexpr qsizetype kLargestStreamMessage = 65000;
 
-// `message` followed by the bytes its Content-Length still claims. On a stream a message ends
-// where its Content-Length says: a length lying high would take what comes next for its body.
-QByteArray WithTheBodyItClaims(const QByteArray& message) {
+// `message` as a stream carries it: its body as long as its Content-Length says. A length
+// lying high would take what comes next for its body, and the bytes past a length lying low
+// would start the next message.
+QByteArray AsAStreamCarriesIt(const QByteArray& message) {
     const qsizetype headerEnd = message.indexOf("\r\n\r\n");
     if (headerEnd < 0) {
         return message;
@@ -27,11 +28,11 @@ QByteArray WithTheBodyItClaims(const QByteArray& message) {
     const qsizetype claimed = SipDatagram{message.left(headerEnd + 4)}
                                   .HeaderValue("Content-Length", "l")
                                   .toLongLong(&isNumber);
-    const qsizetype owed = claimed - (message.size() - headerEnd - 4);
-    if (!isNumber || owed <= 0 || headerEnd + 4 + claimed > kLargestStreamMessage) {
+    if (!isNumber || claimed < 0 || headerEnd + 4 + claimed > kLargestStreamMessage) {
         return message;
     }
-    return message + QByteArray(owed, ' ');
+    const QByteArray cut = message.left(headerEnd + 4 + claimed);
+    return cut + QByteArray(headerEnd + 4 + claimed - cut.size(), ' ');
 }
 
 quint16 FreeLoopbackTcpPort() {
@@ -80,23 +81,27 @@ class SipStreamTorture : public HostileSipTest, public testing::WithParamInterfa
         ASSERT_TRUE(QFileInfo::exists(QStringLiteral(NORVEXA_TEST_FIXTURES "/sip/") + c.file))
             << c.file.toStdString();
         const QByteArray filled = peer->Fill(SipFixture(c.file));
-        const QByteArray message = WithTheBodyItClaims(filled);
+        const QByteArray message = AsAStreamCarriesIt(filled);
         const QByteArray callId = SipDatagram{message}.CallId();
+        const int connections = peer->Connections();
         peer->Send(message);
         if (c.expect == Expect::Rings) {
             RefuseTheCall(*peer, c.caller, message, callId);
         } else if (c.expect == Expect::Answered && message == filled) {
             // Answered on the connection, as in a datagram; unless the gate could not tell
             // where the message ends and ended the connection.
-            const auto answer = peer->WaitFor([&](const SipDatagram& received) {
-                return received.Status() >= 200 && received.CallId() == callId;
-            });
+            const auto answer = peer->WaitFor(
+                [&](const SipDatagram& received) {
+                    return received.Status() >= 200 && received.CallId() == callId;
+                },
+                30000, [&] { return peer->Disconnected() || peer->Connections() > connections; });
             if (answer) {
                 EXPECT_NE(std::find(c.statuses.begin(), c.statuses.end(), answer->Status()),
                           c.statuses.end())
                     << answer->StartLine().toStdString();
             } else {
-                EXPECT_TRUE(peer->Disconnected()) << "no final response";
+                EXPECT_TRUE(peer->Disconnected() || peer->Connections() > connections)
+                    << "no final response";
             }
         }
         ASSERT_TRUE(peer->EngineAnswersOptions()) << "the engine no longer answers";
@@ -117,9 +122,10 @@ class SipStreamTorture : public HostileSipTest, public testing::WithParamInterfa
         static constexpr char kSdp[] =
             "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
             "m=audio 40000 RTP/AVP 0\r\n";
-        QByteArray ok = peer->Answer(*invite, 200, "OK",
-                                     "Contact: <sip:5551234@" + peer->Address().toLatin1() +
-                                         ">\r\nContent-Type: application/sdp\r\n");
+        const QByteArray contact = "<sip:5551234@" + peer->Address().toLatin1() + ";transport=" +
+                                   (GetParam() == SipTransport::Tls ? "tls" : "tcp") + ">";
+        QByteArray ok = peer->Answer(
+            *invite, 200, "OK", "Contact: " + contact + "\r\nContent-Type: application/sdp\r\n");
         ok.replace("Content-Length: 0\r\n\r\n",
                    "Content-Length: " + QByteArray::number(sizeof kSdp - 1) + "\r\n\r\n" + kSdp);
         peer->Send(ok);

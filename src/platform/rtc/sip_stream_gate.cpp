@@ -168,6 +168,32 @@ TlsFree OriginalTlsFree() {
     return function;
 }
 
+// The gate's answer, whole: a large one takes several writes (TLS records of 16 KiB at most).
+// What the connection cannot take now is given up, as a lost datagram would be.
+void WriteTcp(int descriptor, std::string_view answer) {
+    while (!answer.empty()) {
+        const ssize_t sent =
+            SendToSystem(descriptor, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent <= 0) {
+            return;
+        }
+        answer.remove_prefix(static_cast<size_t>(sent));
+    }
+}
+
+void WriteTls(bctbx_ssl_context_t* context, std::string_view answer) {
+    constexpr int kAttempts = 100;  // the TLS library asks to be called again while it writes
+    for (int attempt = 0; !answer.empty() && attempt < kAttempts; ++attempt) {
+        const int32_t sent = OriginalTlsWrite()(
+            context, reinterpret_cast<const unsigned char*>(answer.data()), answer.size());
+        if (sent > 0) {
+            answer.remove_prefix(static_cast<size_t>(sent));
+        } else if (sent != BCTBX_ERROR_NET_WANT_WRITE) {
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 void sipgate::GuardStreams() {
@@ -196,22 +222,22 @@ extern "C" __attribute__((visibility("default"))) ssize_t recv(int descriptor, v
         return ReceiveFromSystem(descriptor, buffer, length, flags);
     }
     Stream& stream = *found;
-    if (stream.judged.empty() && !stream.ending) {
+    // Reads on while only part of a message has come: the rest may be waiting already.
+    while (stream.judged.empty() && !stream.ending) {
         std::string bytes(ReadableNow(stream, length), '\0');
-        const ssize_t received = ReceiveFromSystem(descriptor, bytes.data(), bytes.size(), flags);
-        if (received <= 0 && !(received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))) {
+        const ssize_t received =
+            ReceiveFromSystem(descriptor, bytes.data(), bytes.size(), flags | MSG_DONTWAIT);
+        if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        }
+        if (received <= 0) {
             const int error = errno;
             Forget(tcpStreams, descriptor);
             errno = error;
             return received;
         }
-        if (received > 0) {
-            Take(stream, std::string_view(bytes).substr(0, static_cast<size_t>(received)), "TCP",
-                 [descriptor](const std::string& answer) {
-                     SendToSystem(descriptor, answer.data(), answer.size(),
-                                  MSG_DONTWAIT | MSG_NOSIGNAL);
-                 });
-        }
+        Take(stream, std::string_view(bytes).substr(0, static_cast<size_t>(received)), "TCP",
+             [descriptor](const std::string& answer) { WriteTcp(descriptor, answer); });
     }
     if (const size_t handedOver = HandOver(stream, buffer, length); handedOver > 0) {
         return static_cast<ssize_t>(handedOver);
@@ -248,22 +274,20 @@ extern "C" __attribute__((visibility("default"))) int32_t bctbx_ssl_read(
         return OriginalTlsRead()(context, buffer, length);
     }
     Stream& stream = *found;
-    if (stream.judged.empty() && !stream.ending) {
+    // Reads on while only part of a message has come: a large one comes in several records.
+    while (stream.judged.empty() && !stream.ending) {
         std::string bytes(ReadableNow(stream, length), '\0');
         const int32_t received = OriginalTlsRead()(
             context, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
-        if (received <= 0 && received != BCTBX_ERROR_NET_WANT_READ) {
+        if (received == BCTBX_ERROR_NET_WANT_READ) {
+            break;
+        }
+        if (received <= 0) {
             Forget(tlsStreams, static_cast<const void*>(context));
             return received;
         }
-        if (received > 0) {
-            Take(stream, std::string_view(bytes).substr(0, static_cast<size_t>(received)), "TLS",
-                 [context](const std::string& answer) {
-                     OriginalTlsWrite()(context,
-                                        reinterpret_cast<const unsigned char*>(answer.data()),
-                                        answer.size());
-                 });
-        }
+        Take(stream, std::string_view(bytes).substr(0, static_cast<size_t>(received)), "TLS",
+             [context](const std::string& answer) { WriteTls(context, answer); });
     }
     if (const size_t handedOver = HandOver(stream, buffer, length); handedOver > 0) {
         return static_cast<int32_t>(handedOver);

@@ -37,10 +37,9 @@ FramedPiece NextPiece(std::string_view stream) {
     if (firstLineEnd == std::string_view::npos) {
         return WaitingOrTooLong(stream);
     }
-    std::string_view startLine = stream.substr(0, firstLineEnd);
-    if (!startLine.empty() && startLine.back() == '\r') {
-        startLine.remove_suffix(1);
-    }
+    // Blanks after the start line's end are wrong, but say nothing of where the message ends:
+    // the message is framed and judged (and refused) as a whole.
+    const std::string_view startLine = Trimmed(stream.substr(0, firstLineEnd));
     if (!IsRequestLine(startLine) && !IsStatusLine(startLine)) {
         return Piece(StreamPiece::Unframeable);
     }

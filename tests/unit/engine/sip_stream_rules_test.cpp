@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                     kWhole.size()},
         FramingCase{"MessageWithoutContentLengthEndsAtItsHeader", kHeader + "\r\nINVITE",
                     StreamPiece::Message, kHeader.size() + 2},
+        FramingCase{"BlanksAfterTheStartLine", "OPTIONS sip:a@b SIP/2.0 \t\r\nl: 0\r\n\r\n",
+                    StreamPiece::Message, 35},
         FramingCase{"ResponseWithItsBody",
                     "SIP/2.0 200 OK\r\nCSeq: 1 REGISTER\r\nContent-Length: 2\r\n\r\nokSIP",
                     StreamPiece::Message, 57},
