@@ -5,7 +5,7 @@
 // what arrives is cut into messages, each judged whole by sipgate::Handle and then handed over,
 // answered on the same connection or dropped. A connection that cannot be cut into messages
 // (no SIP, no end to a header, a Content-Length that is no number) is ended: the engine reads
-// its end, closes it and opens a new one when it next needs its provider.
+// its end, closes it and opens a new one to its provider, registering again over it.
 
 #include <bctoolbox/crypto.h>
 #include <dlfcn.h>
