@@ -47,3 +47,20 @@ void HostileSipTest::PlaceAndEndACall(const SippProcess& provider) {
         << Text(ctl::kCallStatusLabel).toStdString() << provider.Diagnostics();
     ExpectNoCallInProgress();
 }
+
+void HostileSipTest::RefuseTheCall(RawSipPeer& peer, const QString& caller,
+                                   const QByteArray& invite, const QByteArray& callId) {
+    if (!caller.isNull()) {
+        const QString announcement = QStringLiteral("Incoming...") + caller;
+        ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == announcement; }))
+            << Text(ctl::kCallStatusLabel).toStdString();
+    }
+    Click(ctl::kHangupLoggedInButton);
+    const auto busy = peer.WaitFor([&callId](const SipDatagram& datagram) {
+        return datagram.Status() == 486 && datagram.CallId() == callId;
+    });
+    ASSERT_TRUE(busy) << "the refusal did not reach the caller";
+    peer.Send(peer.AckFor(invite, *busy));
+    ASSERT_TRUE(WaitFor([&] { return Text(ctl::kCallStatusLabel) == "Call Disconnected..."; }))
+        << Text(ctl::kCallStatusLabel).toStdString();
+}

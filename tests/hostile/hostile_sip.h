@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "hostile/raw_sip_peer.h"
 #include "support/real_engine_window.h"
 #include "support/sipp_process.h"
 
@@ -28,4 +29,10 @@ class HostileSipTest : public RealEngineWindowTest {
     // Dials a number at the registered provider, waits for the answer, hangs up and waits for
     // the window to show the call ended.
     void PlaceAndEndACall(const SippProcess& provider);
+
+    // Waits for the window to announce `caller` (unless it is null), refuses the call of `invite`
+    // with the hang-up button, acknowledges the 486 from `peer` and waits for the window to show
+    // the call ended.
+    void RefuseTheCall(RawSipPeer& peer, const QString& caller, const QByteArray& invite,
+                       const QByteArray& callId);
 };

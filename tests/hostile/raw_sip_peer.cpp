@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QNetworkDatagram>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -29,6 +30,27 @@ bool IsHeaderNamed(const QByteArray& line, const QByteArray& name, const QByteAr
     }
     const QByteArray written = line.left(colon).trimmed().toLower();
     return written == name.toLower() || (!compact.isEmpty() && written == compact.toLower());
+}
+
+// The length of the first message of `stream` as the dialer writes it (its Content-Length
+// tells its body); 0 while it has not all come. Line ends before it count as a message of their
+// own.
+qsizetype FirstMessageLength(const QByteArray& stream) {
+    qsizetype lineEnds = 0;
+    while (lineEnds < stream.size() && (stream[lineEnds] == '\r' || stream[lineEnds] == '\n')) {
+        ++lineEnds;
+    }
+    if (lineEnds > 0) {
+        return lineEnds;
+    }
+    const qsizetype headerEnd = stream.indexOf("\r\n\r\n");
+    if (headerEnd < 0) {
+        return 0;
+    }
+    const SipDatagram header{stream.left(headerEnd + 4)};
+    QByteArray length = header.HeaderValue("Content-Length", "l");
+    const qsizetype total = headerEnd + 4 + length.toLongLong();
+    return stream.size() >= total ? total : 0;
 }
 
 }  // namespace
@@ -74,8 +96,81 @@ RawSipPeer::RawSipPeer(int enginePort) : enginePort_(enginePort) {
     socket_.bind(QHostAddress::LocalHost, 0);
 }
 
+RawSipPeer::RawSipPeer(const OverStream& stream)
+    : server_(std::make_unique<QTcpServer>()),
+      transport_(stream.transport),
+      shownPort_(stream.shownPort) {
+    server_->listen(QHostAddress::LocalHost, stream.port);
+    QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(),
+                     [this] { Accept(); });
+}
+
+void RawSipPeer::Accept() {
+    while (QTcpSocket* next = server_->nextPendingConnection()) {
+        ++connections_;
+        QObject::connect(next, &QTcpSocket::readyRead, next, [this, next] { DrainStream(next); });
+    }
+}
+
+bool RawSipPeer::Disconnected() const {
+    return !connection_ || connection_->state() != QAbstractSocket::ConnectedState;
+}
+
+void RawSipPeer::DrainStream(QTcpSocket* connection) {
+    QByteArray& unframed = unframed_[connection];
+    unframed += connection->readAll();
+    while (const qsizetype length = FirstMessageLength(unframed)) {
+        const QByteArray message = unframed.left(length);
+        unframed.remove(0, length);
+        if (!message.trimmed().isEmpty()) {
+            Take(connection, message);
+        }
+    }
+}
+
+// The provider's part: each REGISTER is answered at once, and is no answer the tests look for.
+// The connection the dialer registered over is the one the peer speaks over.
+void RawSipPeer::Take(QTcpSocket* connection, const QByteArray& message) {
+    const SipDatagram received{message};
+    if (received.Method() == "REGISTER") {
+        connection_ = connection;
+        enginePort_ = connection->peerPort();
+        Send(Answer(received, 200, "OK",
+                    received.HeaderLine("Contact", "m") + "\r\nExpires: 3600\r\n"));
+        return;
+    }
+    received_.append(received);
+}
+
+QByteArray RawSipPeer::SwapTransport(QByteArray message) const {
+    if (transport_.isEmpty()) {
+        return message;
+    }
+    // Blanks and folds may stand around the slashes (RFC 4475's tortuous INVITE has them).
+    static const QRegularExpression kSentProtocol(
+        QStringLiteral("SIP\\s*/\\s*2\\.0\\s*/\\s*([A-Z]{3})"));
+    QRegularExpressionMatchIterator matches =
+        kSentProtocol.globalMatch(QString::fromLatin1(message));
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        const QByteArray named = match.captured(1).toLatin1();
+        const QByteArray swapped = named == "UDP"        ? transport_
+                                   : named == transport_ ? "UDP"
+                                                         : named;
+        message.replace(match.capturedStart(1), 3, swapped);
+    }
+    return message;
+}
+
 QString RawSipPeer::Address() const {
     return QStringLiteral("127.0.0.1:%1").arg(Port());
+}
+
+quint16 RawSipPeer::Port() const {
+    if (server_) {
+        return shownPort_ != 0 ? shownPort_ : server_->serverPort();
+    }
+    return socket_.localPort();
 }
 
 QByteArray RawSipPeer::Fill(const QByteArray& message, const SipDatagram* answered) const {
@@ -84,6 +179,7 @@ QByteArray RawSipPeer::Fill(const QByteArray& message, const SipDatagram* answer
         .replace("[local_port]", QByteArray::number(Port()))
         .replace("[remote_ip]", "127.0.0.1")
         .replace("[remote_port]", QByteArray::number(enginePort_));
+    filled = SwapTransport(filled);
     if (answered != nullptr) {
         for (const auto& [name, compact] : {std::pair<QByteArray, QByteArray>{"Via", "v"},
                                             {"From", "f"},
@@ -97,10 +193,23 @@ QByteArray RawSipPeer::Fill(const QByteArray& message, const SipDatagram* answer
 }
 
 void RawSipPeer::Send(const QByteArray& datagram) {
+    if (server_) {
+        if (connection_) {
+            connection_->write(datagram);
+            connection_->flush();
+        }
+        return;
+    }
     socket_.writeDatagram(datagram, QHostAddress::LocalHost, static_cast<quint16>(enginePort_));
 }
 
 void RawSipPeer::Drain() {
+    if (server_) {
+        for (QTcpSocket* connection : server_->findChildren<QTcpSocket*>()) {
+            DrainStream(connection);
+        }
+        return;
+    }
     while (socket_.hasPendingDatagrams()) {
         received_.append({socket_.receiveDatagram().data()});
     }
@@ -122,7 +231,8 @@ QList<SipDatagram> RawSipPeer::ResponsesFor(const QByteArray& callId) {
 }
 
 std::optional<SipDatagram> RawSipPeer::WaitFor(
-    const std::function<bool(const SipDatagram&)>& matches, int milliseconds) {
+    const std::function<bool(const SipDatagram&)>& matches, int milliseconds,
+    const std::function<bool()>& giveUp) {
     qsizetype seen = 0;
     std::optional<SipDatagram> found;
     // Whether it came is what `found` holds.
@@ -134,7 +244,7 @@ std::optional<SipDatagram> RawSipPeer::WaitFor(
                     found = all[seen];
                 }
             }
-            return found.has_value();
+            return found.has_value() || (giveUp && giveUp());
         },
         milliseconds);
     return found;
@@ -145,22 +255,40 @@ std::optional<SipDatagram> RawSipPeer::WaitForRequest(const QByteArray& method) 
 }
 
 bool RawSipPeer::EngineAnswersOptions() {
-    const QByteArray callId = "probe-" + QByteArray::number(++probes_) + "@127.0.0.1";
-    Send(
-        Fill("OPTIONS sip:probe@[remote_ip]:[remote_port] SIP/2.0\r\n"
-             "Via: SIP/2.0/UDP [local_ip]:[local_port];branch=z9hG4bKprobe" +
-             QByteArray::number(probes_) +
-             "\r\n"
-             "From: <sip:probe@[local_ip]:[local_port]>;tag=probe\r\n"
-             "To: <sip:probe@[remote_ip]:[remote_port]>\r\n"
-             "Call-ID: " +
-             callId +
-             "\r\n"
-             "CSeq: 1 OPTIONS\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n"));
-    return WaitFor([&callId](const SipDatagram& datagram) {
-               return datagram.Status() == 200 && datagram.CallId() == callId;
-           })
-        .has_value();
+    // Over a stream the dialer closed, the probe goes over the next one it opens; one sent just
+    // as the connection closed goes again over the next.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (server_ && Disconnected() &&
+            !QTest::qWaitFor([this] { return !Disconnected(); }, 30000)) {
+            return false;
+        }
+        const QPointer<QTcpSocket> sentOver = connection_;
+        const QByteArray callId = "probe-" + QByteArray::number(++probes_) + "@127.0.0.1";
+        Send(
+            Fill("OPTIONS sip:probe@[remote_ip]:[remote_port] SIP/2.0\r\n"
+                 "Via: SIP/2.0/UDP [local_ip]:[local_port];branch=z9hG4bKprobe" +
+                 QByteArray::number(probes_) +
+                 "\r\n"
+                 "From: <sip:probe@[local_ip]:[local_port]>;tag=probe\r\n"
+                 "To: <sip:probe@[remote_ip]:[remote_port]>\r\n"
+                 "Call-ID: " +
+                 callId +
+                 "\r\n"
+                 "CSeq: 1 OPTIONS\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n"));
+        const auto answered = [&callId](const SipDatagram& datagram) {
+            return datagram.Status() == 200 && datagram.CallId() == callId;
+        };
+        const auto connectionLost = [&] {
+            return server_ && (connection_ != sentOver || Disconnected());
+        };
+        if (WaitFor(answered, 30000, connectionLost)) {
+            return true;
+        }
+        if (!connectionLost()) {
+            return false;
+        }
+    }
+    return false;
 }
 
 QByteArray RawSipPeer::Answer(const SipDatagram& request, int status, const QByteArray& reason,

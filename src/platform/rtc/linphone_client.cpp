@@ -48,7 +48,8 @@ rtc::HResult LinphoneRtcClient::Initialize() {
     if (!core_) {
         return rtc::kFail;
     }
-    // The gate reads datagrams; over TCP or TLS no UDP port is open and there is none to guard.
+    // Over TCP or TLS no UDP port is open: the gate stands in front of the connections instead.
+    sipgate::GuardStreams();
     guardedPort_ = LocalSipPort();
     if (guardedPort_ > 0) {
         sipgate::Guard(guardedPort_);

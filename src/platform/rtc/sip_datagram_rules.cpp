@@ -49,7 +49,8 @@ Verdict Pass(std::size_t length) {
     return verdict;
 }
 
-Verdict InspectRequest(std::string_view datagram, const Message& message) {
+Verdict InspectRequest(std::string_view datagram, const Message& message,
+                       std::string_view transport) {
     const std::string_view method = MethodOf(message.startLine);
     const bool isAck = method == "ACK";
     if (isAck) {
@@ -59,8 +60,8 @@ Verdict InspectRequest(std::string_view datagram, const Message& message) {
             return Drop("the acknowledgement of a refusal");
         }
     }
-    // An answer goes where the top Via says; over anything but UDP it cannot leave.
-    if (!EqualsIgnoringCase(TopViaTransport(message), "UDP")) {
+    // An answer goes where the top Via says; over any transport but this one it cannot leave.
+    if (!EqualsIgnoringCase(TopViaTransport(message), transport)) {
         return Drop("answers cannot be sent over the top Via's transport");
     }
     auto refuse = [isAck](int status, std::string_view reason) {
@@ -194,7 +195,7 @@ bool IsKeepAlive(std::string_view datagram) {
                        [](char c) { return c == '\r' || c == '\n'; });
 }
 
-Verdict Inspect(std::string_view datagram) {
+Verdict Inspect(std::string_view datagram, std::string_view transport) {
     if (IsKeepAlive(datagram)) {
         return Pass(datagram.size());
     }
@@ -205,8 +206,9 @@ Verdict Inspect(std::string_view datagram) {
     if (!message) {
         return Drop("the header ends nowhere in the datagram");
     }
-    Verdict verdict = IsStatusLine(message->startLine) ? InspectResponse(datagram, *message)
-                                                       : InspectRequest(datagram, *message);
+    Verdict verdict = IsStatusLine(message->startLine)
+                          ? InspectResponse(datagram, *message)
+                          : InspectRequest(datagram, *message, transport);
     // Over UDP a datagram holds one message: bytes after its body are no part of it.
     const StatedLength stated = ContentLengthOf(*message);
     if (verdict.action == Action::Pass && stated.bytes) {

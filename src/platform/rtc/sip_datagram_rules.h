@@ -56,8 +56,10 @@ bool IsKeepAlive(std::string_view datagram);
 // The gate's decision for one datagram received on the engine's SIP socket. The engine reads
 // its socket as a stream: a message whose header never ends for it (no empty line, a NUL byte)
 // or whose body runs on past the datagram would swallow every message after it. So each
-// datagram handed over is one whole message, or a keep-alive.
-Verdict Inspect(std::string_view datagram);
+// datagram handed over is one whole message, or a keep-alive. `transport` is the one the message
+// came over ("UDP", "TCP", "TLS"): the engine sends its answers over the transport the top Via
+// names, so a request whose top Via names another could never be answered.
+Verdict Inspect(std::string_view datagram, std::string_view transport = "UDP");
 
 // The response refusing `request` with `status` and `reason`: its Via, From, To, Call-ID and
 // CSeq header fields copied, a tag of the gate's own added to the To, an Allow for 405.

@@ -65,12 +65,10 @@ std::string RefusalTagSuffix() {
     return suffix;
 }
 
-void SendRefusal(int descriptor, std::string_view request, const sipgate::Verdict& verdict,
-                 const sockaddr* sender, socklen_t senderLength) {
-    const std::string response =
-        sipgate::Refusal(request, verdict.status, verdict.reason, RefusalTagSuffix());
-    if (!response.empty() && sender != nullptr) {
-        ::syscall(SYS_sendto, descriptor, response.data(), response.size(), MSG_DONTWAIT, sender,
+void SendAnswer(int descriptor, const std::string& answer, const sockaddr* sender,
+                socklen_t senderLength) {
+    if (!answer.empty() && sender != nullptr) {
+        ::syscall(SYS_sendto, descriptor, answer.data(), answer.size(), MSG_DONTWAIT, sender,
                   senderLength);
     }
 }
@@ -110,9 +108,9 @@ ssize_t Withheld(void* buffer, size_t length) {
 std::mutex sentLock;
 sipgate::SentRequests sent;
 
-std::string_view AnswerProblem(std::string_view datagram) {
+std::string_view AnswerProblem(std::string_view message) {
     const std::lock_guard<std::mutex> lock(sentLock);
-    return sent.Problem(datagram);
+    return sent.Problem(message);
 }
 
 }  // namespace
@@ -135,6 +133,36 @@ void Release(int port) {
             return;
         }
     }
+}
+
+Handling Handle(std::string_view message, std::string_view transport) {
+    Verdict verdict = Inspect(message, transport);
+    if (verdict.action == Action::Pass && !AnswerProblem(message).empty()) {
+        verdict.action = Action::Drop;
+    }
+    Handling handling;
+    switch (verdict.action) {
+        case Action::Pass: {
+            const std::string_view handedOver = verdict.rewritten.empty()
+                                                    ? message.substr(0, verdict.length)
+                                                    : std::string_view(verdict.rewritten);
+            if (IsKeepAlive(handedOver) || EngineParses(handedOver)) {
+                handling.handedOver = handedOver;
+            }
+            break;
+        }
+        case Action::Refuse:
+            handling.answer = Refusal(message, verdict.status, verdict.reason, RefusalTagSuffix());
+            break;
+        case Action::Drop:
+            break;
+    }
+    return handling;
+}
+
+void NoteSent(std::string_view message) {
+    const std::lock_guard<std::mutex> lock(sentLock);
+    sent.Remember(message);
 }
 
 }  // namespace sipgate
@@ -164,30 +192,13 @@ extern "C" __attribute__((visibility("default"))) ssize_t recvfrom(int descripto
     }
     const std::string_view datagram(static_cast<const char*>(buffer),
                                     static_cast<size_t>(received));
-    sipgate::Verdict verdict = sipgate::Inspect(datagram);
-    if (verdict.action == sipgate::Action::Pass && !AnswerProblem(datagram).empty()) {
-        verdict.action = sipgate::Action::Drop;
+    const sipgate::Handling handling = sipgate::Handle(datagram, "UDP");
+    SendAnswer(descriptor, handling.answer, address, addressLength != nullptr ? *addressLength : 0);
+    if (handling.handedOver.empty() || handling.handedOver.size() > length) {
+        return Withheld(buffer, length);
     }
-    switch (verdict.action) {
-        case sipgate::Action::Pass: {
-            const std::string_view handedOver = verdict.rewritten.empty()
-                                                    ? datagram.substr(0, verdict.length)
-                                                    : std::string_view(verdict.rewritten);
-            if (handedOver.size() > length ||
-                (!sipgate::IsKeepAlive(handedOver) && !EngineParses(handedOver))) {
-                break;
-            }
-            std::memmove(buffer, handedOver.data(), handedOver.size());
-            return static_cast<ssize_t>(handedOver.size());
-        }
-        case sipgate::Action::Refuse:
-            SendRefusal(descriptor, datagram, verdict, address,
-                        addressLength != nullptr ? *addressLength : 0);
-            break;
-        case sipgate::Action::Drop:
-            break;
-    }
-    return Withheld(buffer, length);
+    std::memcpy(buffer, handling.handedOver.data(), handling.handedOver.size());
+    return static_cast<ssize_t>(handling.handedOver.size());
 }
 
 // The engine's requests go out through here; the gate notes each one sent from a guarded socket.
@@ -199,8 +210,7 @@ extern "C" __attribute__((visibility("default"))) ssize_t sendto(int descriptor,
     const std::string_view datagram(static_cast<const char*>(buffer), length);
     const std::string_view firstLine = datagram.substr(0, datagram.find('\r'));
     if (sipgate::IsRequestLine(firstLine) && IsGuarded(descriptor)) {
-        const std::lock_guard<std::mutex> lock(sentLock);
-        sent.Remember(datagram);
+        sipgate::NoteSent(datagram);
     }
     return static_cast<ssize_t>(
         ::syscall(SYS_sendto, descriptor, buffer, length, flags, address, addressLength));

@@ -374,6 +374,19 @@ TEST(SipGate, HandsOverOnlyTheFirstMessageOfADatagram) {
     EXPECT_EQ(sipgate::Inspect(lying).length, lying.size() - (sizeof kSdp - 1) + 10);
 }
 
+// Answers go over the transport the top Via names: a request is taken only over that one.
+TEST(SipGate, TakesARequestOnlyOverTheTransportItsTopViaNames) {
+    for (const char* transport : {"UDP", "TCP", "TLS"}) {
+        for (const char* via : {"UDP", "TCP", "TLS"}) {
+            const std::string request =
+                Replaced(Request("OPTIONS"), "SIP/2.0/UDP", std::string("SIP/2.0/") + via);
+            EXPECT_EQ(sipgate::Inspect(request, transport).action,
+                      std::string_view(via) == transport ? Action::Pass : Action::Drop)
+                << via << " over " << transport;
+        }
+    }
+}
+
 TEST(SipGate, LeavesOutHeaderFieldsWithoutValue) {
     const std::string request =
         Request("INVITE", "Subject:\r\ns :  \r\n  \r\nCall-Info:\r\n", kSdp);
