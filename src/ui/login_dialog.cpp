@@ -139,7 +139,12 @@ void LoginDialog::logIn() {
 
 void LoginDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        logIn();
+        // A button reached with Tab is pressed by Enter: Exit must not log in.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            button->click();
+        } else {
+            logIn();
+        }
         return;
     }
     SkinnedDialog::keyPressEvent(event);

@@ -177,6 +177,20 @@ TEST_F(LoginDialogTest, EnterInAnyFieldLogsIn) {
     }
 }
 
+TEST_F(LoginDialogTest, EnterOnAButtonReachedWithTabPressesThatButton) {
+    for (const auto& [focused, result] : {std::pair{login_ctl::kExitButton, QDialog::Rejected},
+                                          std::pair{login_ctl::kLoginButton, QDialog::Accepted}}) {
+        SCOPED_TRACE(focused);
+        auto dialog = Open();
+        Fill(*dialog, "gail", "pw", false);
+        auto* button = ControlOf<QWidget>(*dialog, focused);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(dialog->result(), result);
+        EXPECT_EQ(HandedOver().userName, result == QDialog::Accepted ? "gail" : "");
+    }
+}
+
 TEST_F(LoginDialogTest, EscapeAndExitEndWithTwoAndWriteNothing) {
     {
         LoginDialog dialog(HandedOver(), services);
