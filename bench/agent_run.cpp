@@ -97,6 +97,7 @@ RunFigures AgentRun::Measure() {
         return figures_;
     }
     figures_.startToRegisteredMs = Millis(*registered - spawned_);
+    figures_.startToWindowMappedMs = agent_.StartToWindowMappedMs(spawned_);
     MeasureIdle();
     MeasureOneCall();
     MeasureShortCalls();
@@ -111,6 +112,7 @@ bool AgentRun::StartProvider() {
     options.keys = {
         {"user", kUser}, {"password", kPassword}, {"rtp_port", QString::number(media_.Port())}};
     const auto windows = settings_.idleWindow + settings_.callWindow + 4 * settings_.settle;
+    options.port = agent_.ProviderPort();
     options.bound = std::chrono::duration_cast<std::chrono::seconds>(windows + 120s +
                                                                      settings_.shortCalls * 10s);
     provider_ = std::make_unique<SippProcess>(options);
@@ -138,6 +140,7 @@ bool AgentRun::StartAgent() {
         process_.setStandardOutputFile(work_.filePath("output.log"));
     }
     process_.setStandardErrorFile(work_.filePath("errors.log"));
+    agent_.Starting();
     spawned_ = WallMicros();
     process_.start();
     if (!process_.waitForStarted(10000)) {
@@ -149,8 +152,14 @@ bool AgentRun::StartAgent() {
 
 void AgentRun::MeasureIdle() {
     QTest::qWait(static_cast<int>(std::chrono::milliseconds(settings_.settle).count()));
+    const ThreadSwitches switchesBefore = ReadThreadSwitches(process_.processId());
+    const qint64 start = WallMicros();
     figures_.idleCpuPercent = CpuPercentOver(settings_.idleWindow);
+    figures_.idleWakeUpsPerSecond = static_cast<double>(SwitchesBetween(
+                                        switchesBefore, ReadThreadSwitches(process_.processId()))) *
+                                    1e6 / static_cast<double>(WallMicros() - start);
     const MemoryUse memory = ReadMemoryUse(process_.processId());
+    figures_.peakKiB = static_cast<double>(memory.peakKiB);
     figures_.residentIdleKiB = static_cast<double>(memory.residentKiB);
     figures_.anonymousIdleKiB = static_cast<double>(memory.anonymousKiB);
     figures_.processes = memory.processes;
@@ -204,10 +213,11 @@ void AgentRun::MeasureShortCalls() {
 bool AgentRun::PlaceCall() {
     const std::size_t call = dialMoments_.size();
     const int failedBefore = dialsFailed_;
+    const qint64 dialled =
+        agent_.Perform(process_, agent_.DialCommand(kNumber, provider_->Address()));
     if (!agent_.ReportsItsOwnMoments()) {
-        dialMoments_.push_back(WallMicros());
+        dialMoments_.push_back(dialled);
     }
-    process_.write(agent_.DialCommand(kNumber, provider_->Address()));
     const bool answered = WaitFor(
         [&] {
             return dialsFailed_ > failedBefore ||
@@ -223,10 +233,10 @@ bool AgentRun::PlaceCall() {
 
 bool AgentRun::EndCall() {
     const std::size_t call = hangUpMoments_.size();
+    const qint64 pressed = agent_.Perform(process_, agent_.HangUpCommand());
     if (!agent_.ReportsItsOwnMoments()) {
-        hangUpMoments_.push_back(WallMicros());
+        hangUpMoments_.push_back(pressed);
     }
-    process_.write(agent_.HangUpCommand());
     if (!WaitFor([&] { return Calls().size() > call && Calls()[call].byeOk; }, kCallStepBound)) {
         Problem(QStringLiteral("call %1 was not hung up").arg(call + 1));
         return false;
@@ -300,7 +310,7 @@ void AgentRun::EndAgent() {
     if (process_.state() == QProcess::NotRunning) {
         return;
     }
-    process_.write(agent_.QuitCommand());
+    agent_.Perform(process_, agent_.QuitCommand());
     process_.closeWriteChannel();
     if (!process_.waitForFinished(static_cast<int>(kQuitBound.count()))) {
         Problem(QStringLiteral("did not quit; killed"));

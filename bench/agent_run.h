@@ -21,14 +21,17 @@ struct RunSettings {
 // could not take stays empty, and the reason is in `problems`.
 struct RunFigures {
     std::optional<double> startToRegisteredMs;
-    std::optional<double> startToMainMs;         // the dialer's libraries loaded
-    std::optional<double> startToPaintedMs;      // the dialer's window first drawn
-    std::optional<double> startToInitialisedMs;  // the dialer's start-up sequence done
+    std::optional<double> startToWindowMappedMs;  // the main window mapped on the X server
+    std::optional<double> startToMainMs;          // the dialer's libraries loaded
+    std::optional<double> startToPaintedMs;       // the dialer's window first drawn
+    std::optional<double> startToInitialisedMs;   // the dialer's start-up sequence done
     std::optional<double> residentIdleKiB;
     std::optional<double> anonymousIdleKiB;
+    std::optional<double> peakKiB;  // VmHWM once idle: the most held, the start-up's peak
     std::optional<double> idleCpuPercent;
-    std::optional<double> callCpuPercent;       // once the call's first seconds have passed
-    std::optional<double> callStartCpuPercent;  // the call's first seconds, the ringback playing
+    std::optional<double> idleWakeUpsPerSecond;  // context switches of all threads, idle
+    std::optional<double> callCpuPercent;        // once the call's first seconds have passed
+    std::optional<double> callStartCpuPercent;   // the call's first seconds, the ringback playing
     std::optional<double> idleAfterCallsCpuPercent;  // idle again once the short calls ended
     std::optional<double> residentGrowthKiB;         // over the short calls
     std::vector<double> dialToInviteMs;              // one per call

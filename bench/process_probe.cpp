@@ -45,7 +45,7 @@ std::vector<qint64> ProgramProcesses(qint64 root) {
     return members;
 }
 
-qint64 StatusKiB(const QByteArray& status, const QByteArray& field) {
+qint64 StatusNumber(const QByteArray& status, const QByteArray& field) {
     for (const QByteArray& line : status.split('\n')) {
         if (line.startsWith(field + ':')) {
             return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
@@ -63,11 +63,31 @@ MemoryUse ReadMemoryUse(qint64 pid) {
         if (status.isEmpty()) {
             continue;
         }
-        use.residentKiB += StatusKiB(status, "VmRSS");
-        use.anonymousKiB += StatusKiB(status, "RssAnon");
+        use.residentKiB += StatusNumber(status, "VmRSS");
+        use.anonymousKiB += StatusNumber(status, "RssAnon");
+        use.peakKiB += StatusNumber(status, "VmHWM");
         ++use.processes;
     }
     return use;
+}
+
+ThreadSwitches ReadThreadSwitches(qint64 pid) {
+    ThreadSwitches threads;
+    for (const qint64 member : ProgramProcesses(pid)) {
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(member);
+        for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QByteArray status = ReadProcFile(tasks + '/' + tid + "/status");
+            if (!status.isEmpty()) {
+                threads[tid.toLongLong()] = StatusNumber(status, "voluntary_ctxt_switches") +
+                                            StatusNumber(status, "nonvoluntary_ctxt_switches");
+            }
+        }
+    }
+    return threads;
+}
+
+qint64 SwitchesBetween(const ThreadSwitches& before, const ThreadSwitches& after) {
+    return CpuBetween(before, after);
 }
 
 ThreadCpu ReadThreadCpu(qint64 pid) {

@@ -10,6 +10,7 @@
 struct MemoryUse {
     qint64 residentKiB = 0;   // VmRSS
     qint64 anonymousKiB = 0;  // RssAnon: the private memory that is the program's own
+    qint64 peakKiB = 0;       // VmHWM: the most it has held resident so far
     int processes = 0;
 };
 
@@ -24,3 +25,11 @@ ThreadCpu ReadThreadCpu(qint64 pid);
 // second used since the first (threads born in between count whole; threads gone are lost, so
 // a window is best taken where the program starts and ends no thread).
 qint64 CpuBetween(const ThreadCpu& before, const ThreadCpu& after);
+
+// The times each thread of the program has been switched out so far, by thread id: voluntary
+// (it waited) and nonvoluntary (it was preempted) context switches of
+// /proc/<pid>/task/<tid>/status. A thread that sleeps and wakes is switched out once per wake-up.
+using ThreadSwitches = std::map<qint64, qint64>;
+ThreadSwitches ReadThreadSwitches(qint64 pid);
+// What the threads alive at the second reading did since the first, as CpuBetween counts.
+qint64 SwitchesBetween(const ThreadSwitches& before, const ThreadSwitches& after);

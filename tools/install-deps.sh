@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the dialer needs to build, run and test, when missing: xdg-utils
 # opens the provider's pages in the browser; the last line makes and checks the Debian package.
-# openssl and socat play a provider's SIP over TLS in the engine tests.
+# openssl and socat play a provider's SIP over TLS in the engine tests. The benchmark runs the
+# installed dialer under Xvfb with a PulseAudio null sink for its sound card and clicks through
+# XTest (libxtst-dev).
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,7 @@ packages=(
   sip-tester xvfb xauth python3 iproute2 clang-format
   openssl socat
   xdg-utils
+  libxtst-dev pulseaudio
   dpkg-dev file lintian desktop-file-utils appstream
 )
 
