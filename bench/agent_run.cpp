@@ -1,5 +1,6 @@
 #include "agent_run.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "dialer_options.h"
 #include "process_probe.h"
@@ -57,6 +59,9 @@ class AgentRun {
     bool PlaceCall();
     bool EndCall();
     double CpuPercentOver(std::chrono::milliseconds window);
+    // CPU in per cent of a core and wake-ups a second over the idle window; with --keep, the
+    // threads that woke are named on standard error.
+    std::pair<double, double> MeasureIdleWindow();
     void ReadAgentOutput();
     const std::vector<CallMoments>& Calls();
     bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds bound);
@@ -98,6 +103,7 @@ RunFigures AgentRun::Measure() {
     }
     figures_.startToRegisteredMs = Millis(*registered - spawned_);
     figures_.startToWindowMappedMs = agent_.StartToWindowMappedMs(spawned_);
+    figures_.startToLoginShownMs = agent_.StartToLoginShownMs(spawned_);
     MeasureIdle();
     MeasureOneCall();
     MeasureShortCalls();
@@ -141,6 +147,7 @@ bool AgentRun::StartAgent() {
     }
     process_.setStandardErrorFile(work_.filePath("errors.log"));
     agent_.Starting();
+    figures_.loadAtStart = LoadAverage();
     spawned_ = WallMicros();
     process_.start();
     if (!process_.waitForStarted(10000)) {
@@ -152,12 +159,7 @@ bool AgentRun::StartAgent() {
 
 void AgentRun::MeasureIdle() {
     QTest::qWait(static_cast<int>(std::chrono::milliseconds(settings_.settle).count()));
-    const ThreadSwitches switchesBefore = ReadThreadSwitches(process_.processId());
-    const qint64 start = WallMicros();
-    figures_.idleCpuPercent = CpuPercentOver(settings_.idleWindow);
-    figures_.idleWakeUpsPerSecond = static_cast<double>(SwitchesBetween(
-                                        switchesBefore, ReadThreadSwitches(process_.processId()))) *
-                                    1e6 / static_cast<double>(WallMicros() - start);
+    std::tie(figures_.idleCpuPercent, figures_.idleWakeUpsPerSecond) = MeasureIdleWindow();
     const MemoryUse memory = ReadMemoryUse(process_.processId());
     figures_.peakKiB = static_cast<double>(memory.peakKiB);
     figures_.residentIdleKiB = static_cast<double>(memory.residentKiB);
@@ -204,7 +206,8 @@ void AgentRun::MeasureShortCalls() {
     const MemoryUse after = ReadMemoryUse(process_.processId());
     figures_.residentGrowthKiB = static_cast<double>(after.residentKiB - before.residentKiB);
     // What a call leaves running costs for the rest of the day.
-    figures_.idleAfterCallsCpuPercent = CpuPercentOver(settings_.idleWindow);
+    std::tie(figures_.idleAfterCallsCpuPercent, figures_.idleAfterCallsWakeUpsPerSecond) =
+        MeasureIdleWindow();
     for (std::size_t index = callsBefore; index < Calls().size(); ++index) {
         figures_.shortCallsCompleted += Calls()[index].Completed() ? 1 : 0;
     }
@@ -269,6 +272,26 @@ double AgentRun::CpuPercentOver(std::chrono::milliseconds window) {
     return static_cast<double>(CpuBetween(before, after)) / static_cast<double>(elapsed) / 10.0;
 }
 
+std::pair<double, double> AgentRun::MeasureIdleWindow() {
+    const ThreadSwitches before = ReadThreadSwitches(process_.processId());
+    const qint64 start = WallMicros();
+    const double cpu = CpuPercentOver(settings_.idleWindow);
+    const ThreadSwitches after = ReadThreadSwitches(process_.processId());
+    const double seconds = static_cast<double>(WallMicros() - start) / 1e6;
+    if (settings_.keepWorkDirectories) {
+        for (const auto& [tid, switches] : after) {
+            const auto earlier = before.find(tid);
+            const qint64 woke = switches - (earlier == before.end() ? 0 : earlier->second);
+            if (woke > 0) {
+                std::fprintf(stderr, "  idle: thread %lld (%s) woke %lld times\n",
+                             static_cast<long long>(tid), qPrintable(ThreadName(tid)),
+                             static_cast<long long>(woke));
+            }
+        }
+    }
+    return {cpu, static_cast<double>(SwitchesBetween(before, after)) / seconds};
+}
+
 void AgentRun::ReadAgentOutput() {
     unreadOutput_.append(process_.readAllStandardOutput());
     for (qsizetype end = unreadOutput_.indexOf('\n'); end >= 0; end = unreadOutput_.indexOf('\n')) {
@@ -320,6 +343,12 @@ void AgentRun::EndAgent() {
 }
 
 }  // namespace
+
+QString LoadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(' ', 0, 0)
+                                          : QStringLiteral("unknown");
+}
 
 RunFigures MeasureOneRun(const UserAgent& agent, const RunSettings& settings) {
     AgentRun run(agent, settings);

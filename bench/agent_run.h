@@ -22,6 +22,8 @@ struct RunSettings {
 struct RunFigures {
     std::optional<double> startToRegisteredMs;
     std::optional<double> startToWindowMappedMs;  // the main window mapped on the X server
+    std::optional<double> startToLoginShownMs;    // the login dialog mapped (and clicked)
+    QString loadAtStart;                          // the machine's 1-minute load average
     std::optional<double> startToMainMs;          // the dialer's libraries loaded
     std::optional<double> startToPaintedMs;       // the dialer's window first drawn
     std::optional<double> startToInitialisedMs;   // the dialer's start-up sequence done
@@ -33,8 +35,9 @@ struct RunFigures {
     std::optional<double> callCpuPercent;        // once the call's first seconds have passed
     std::optional<double> callStartCpuPercent;   // the call's first seconds, the ringback playing
     std::optional<double> idleAfterCallsCpuPercent;  // idle again once the short calls ended
-    std::optional<double> residentGrowthKiB;         // over the short calls
-    std::vector<double> dialToInviteMs;              // one per call
+    std::optional<double> idleAfterCallsWakeUpsPerSecond;
+    std::optional<double> residentGrowthKiB;  // over the short calls
+    std::vector<double> dialToInviteMs;       // one per call
     std::vector<double> okToAckMs;
     std::vector<double> hangUpToByeMs;
     std::vector<double> previewMs;  // the dialer's tone preview, Pickup to dial
@@ -46,3 +49,6 @@ struct RunFigures {
 // Starts a provider (SIPp) and the agent, lets the agent register at start-up, then measures
 // it idle, in one call, and over `shortCalls` short calls, and ends both.
 RunFigures MeasureOneRun(const UserAgent& agent, const RunSettings& settings);
+
+// The system's load average over the last minute: figures taken on a busy machine say so.
+QString LoadAverage();

@@ -5,7 +5,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -75,13 +74,6 @@ std::optional<BenchOptions> ParseOptions(const QCoreApplication& app) {
         return std::nullopt;
     }
     return options;
-}
-
-// The system's load average over the last minute: figures taken on a busy machine say so.
-QString LoadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(' ', 0, 0)
-                                          : QStringLiteral("unknown");
 }
 
 constexpr int kBuiltInAccountPort = NORVEXA_BENCH_ACCOUNT_PORT;

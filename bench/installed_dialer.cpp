@@ -88,13 +88,21 @@ void InstalledDialer::Starting() const {
     desktop_.ClickWhenMapped(kLoginDialog, login_skin::kButtons[0].rect.center());
 }
 
-std::optional<double> InstalledDialer::StartToWindowMappedMs(qint64 spawned) const {
+std::optional<double> InstalledDialer::StartToMappedMs(QSize size, qint64 spawned) const {
     for (const XDesktop::MappedWindow& window : desktop_.MappedWindows()) {
-        if (window.size == kHandset) {
+        if (window.size == size) {
             return static_cast<double>(window.micros - spawned) / 1000.0;
         }
     }
     return std::nullopt;
+}
+
+std::optional<double> InstalledDialer::StartToWindowMappedMs(qint64 spawned) const {
+    return StartToMappedMs(kHandset, spawned);
+}
+
+std::optional<double> InstalledDialer::StartToLoginShownMs(qint64 spawned) const {
+    return StartToMappedMs(kLoginDialog, spawned);
 }
 
 QPoint InstalledDialer::OnHandset(const QRect& control) const {

@@ -25,12 +25,14 @@ class InstalledDialer : public UserAgent {
     quint16 ProviderPort() const override;
     void Starting() const override;
     std::optional<double> StartToWindowMappedMs(qint64 spawned) const override;
+    std::optional<double> StartToLoginShownMs(qint64 spawned) const override;
 
   private:
     // The program the desktop entry starts, found the way a desktop finds it: by name, on a
     // PATH that begins with the prefix's programs.
     QString DesktopEntryProgram() const;
     QPoint OnHandset(const QRect& control) const;
+    std::optional<double> StartToMappedMs(QSize size, qint64 spawned) const;
 
     QString prefix_;
     XDesktop& desktop_;

@@ -112,3 +112,7 @@ qint64 CpuBetween(const ThreadCpu& before, const ThreadCpu& after) {
     }
     return used;
 }
+
+QString ThreadName(qint64 tid) {
+    return QString::fromUtf8(ReadProcFile(QStringLiteral("/proc/%1/comm").arg(tid)).trimmed());
+}

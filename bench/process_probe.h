@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <map>
 #include <vector>
@@ -33,3 +34,6 @@ using ThreadSwitches = std::map<qint64, qint64>;
 ThreadSwitches ReadThreadSwitches(qint64 pid);
 // What the threads alive at the second reading did since the first, as CpuBetween counts.
 qint64 SwitchesBetween(const ThreadSwitches& before, const ThreadSwitches& after);
+
+// The name a thread of this machine gave itself (/proc/<tid>/comm).
+QString ThreadName(qint64 tid);

@@ -58,6 +58,8 @@ std::vector<Figure> Figures(int shortCalls) {
         {"idle CPU, registered", PerRun(&RunFigures::idleCpuPercent), 3, 0.01, "% of a core"},
         {"idle CPU, registered, after the calls", PerRun(&RunFigures::idleAfterCallsCpuPercent), 3,
          0.01, "% of a core"},
+        {"idle wake-ups after the calls, all threads",
+         PerRun(&RunFigures::idleAfterCallsWakeUpsPerSecond), 2, 0.5, "per s"},
         {"dial to INVITE at the far end (norvexa-x: from the Pickup click, tone preview "
          "included)",
          PerCall(&RunFigures::dialToInviteMs),
@@ -217,6 +219,27 @@ void PrintTargets(const AgentResults& dialer, const std::vector<Figure>& figures
     }
 }
 
+// What moves the start-up: each run's moments beside the machine's load as it started.
+void PrintStartUps(const std::vector<AgentResults>& results) {
+    auto moment = [](const std::optional<double>& ms) {
+        return ms ? QString::number(*ms, 'f', 1) : QStringLiteral("-");
+    };
+    for (const AgentResults& agent : results) {
+        std::printf(
+            "\nStart-up of %s run by run (ms from start: handset mapped, login shown and "
+            "clicked, registered; load average):\n",
+            qPrintable(agent.name));
+        for (std::size_t run = 0; run < agent.runs.size(); ++run) {
+            const RunFigures& figures = agent.runs[run];
+            std::printf("  run %zu: %s, %s, %s; load %s\n", run + 1,
+                        qPrintable(moment(figures.startToWindowMappedMs)),
+                        qPrintable(moment(figures.startToLoginShownMs)),
+                        qPrintable(moment(figures.startToRegisteredMs)),
+                        qPrintable(figures.loadAtStart));
+        }
+    }
+}
+
 void PrintProblems(const std::vector<AgentResults>& results, int shortCalls) {
     for (const AgentResults& agent : results) {
         for (std::size_t run = 0; run < agent.runs.size(); ++run) {
@@ -259,6 +282,7 @@ void PrintReport(const std::vector<AgentResults>& results, const RunSettings& se
     PrintTable(results, figures);
     PrintTargets(results[0], figures, settings.shortCalls);
     PrintRatioTargets(results, figures);
+    PrintStartUps(results);
     std::printf("\nNotes:\n");
     PrintProblems(results, settings.shortCalls);
     std::fflush(stdout);

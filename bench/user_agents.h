@@ -40,6 +40,8 @@ class UserAgent {
     virtual void Starting() const {}
     // Start to the agent's main window mapped on the X server, for an agent shown on one.
     virtual std::optional<double> StartToWindowMappedMs(qint64 /*spawned*/) const { return {}; }
+    // Start to the login dialog mapped, for an agent that asks for its login at start.
+    virtual std::optional<double> StartToLoginShownMs(qint64 /*spawned*/) const { return {}; }
     // The dialer says on its output when its tone preview ended and when its hang-up button
     // was pressed; for the others those moments are when the command was written.
     virtual bool ReportsItsOwnMoments() const { return false; }

@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <sys/types.h>
-#include <unistd.h>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
-#include <csignal>
 
 #include "fakes/fake_services.h"
+#include "support/xvfb_run.h"
 #include "ui/dialer_window.h"
 #include "ui/skin/skin_region.h"
 #include "ui/skin/skin_resources.h"
@@ -86,32 +83,6 @@ void CheckTheHandsetOnTheScreen() {
     EXPECT_EQ(mismatch.insideNotWindow, 0);
 }
 
-// Runs this test binary's `filter` in a virtual X server and returns what it printed, or
-// nothing when it did not end in time. Everything it started ends with it: it runs in a process
-// group of its own, which is ended as a whole.
-QString RunUnderXvfb(const QString& xvfbRun, const QString& filter, int* exitCode) {
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kInsideX), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.setChildProcessModifier([] { ::setpgid(0, 0); });
-    run.start(
-        xvfbRun,
-        {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1366x768x24"),
-         QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + filter});
-    if (!run.waitForStarted(kRunMs)) {
-        return {};
-    }
-    const qint64 group = run.processId();
-    const bool finished = run.waitForFinished(kRunMs);
-    ::kill(static_cast<pid_t>(-group), SIGKILL);
-    run.waitForFinished(kRunMs);
-    *exitCode = finished ? run.exitCode() : -1;
-    return finished ? QString::fromLocal8Bit(run.readAll()) : QString();
-}
-
 TEST(HandsetOnAnXServer, TheWindowOnScreenHasTheHandsetsOutlineAndStandsCentred) {
     if (qEnvironmentVariableIsSet(kInsideX)) {
         CheckTheHandsetOnTheScreen();
@@ -122,9 +93,12 @@ TEST(HandsetOnAnXServer, TheWindowOnScreenHasTheHandsetsOutlineAndStandsCentred)
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
     }
     const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment inside;
+    inside.insert(QString::fromLatin1(kInsideX), QStringLiteral("1"));
     int exitCode = -1;
-    const QString output = RunUnderXvfb(
-        xvfbRun, QStringLiteral("%1.%2").arg(self->test_suite_name(), self->name()), &exitCode);
+    const QString output =
+        RunUnderXvfb(xvfbRun, QStringLiteral("%1.%2").arg(self->test_suite_name(), self->name()),
+                     inside, kRunMs, &exitCode);
     EXPECT_EQ(exitCode, 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
