@@ -158,6 +158,7 @@ bool AgentRun::StartAgent() {
 }
 
 void AgentRun::MeasureIdle() {
+    agent_.TurnAway();
     QTest::qWait(static_cast<int>(std::chrono::milliseconds(settings_.settle).count()));
     std::tie(figures_.idleCpuPercent, figures_.idleWakeUpsPerSecond) = MeasureIdleWindow();
     const MemoryUse memory = ReadMemoryUse(process_.processId());
@@ -201,6 +202,7 @@ void AgentRun::MeasureShortCalls() {
             break;
         }
     }
+    agent_.TurnAway();
     QTest::qWait(static_cast<int>(
         std::max(std::chrono::milliseconds(settings_.settle), kTransactionsLinger).count()));
     const MemoryUse after = ReadMemoryUse(process_.processId());

@@ -88,6 +88,12 @@ void InstalledDialer::Starting() const {
     desktop_.ClickWhenMapped(kLoginDialog, login_skin::kButtons[0].rect.center());
 }
 
+void InstalledDialer::TurnAway() const {
+    // A focused handset blinks its number box's caret, twice a second: the dialer idles beside
+    // the user's other work.
+    desktop_.FocusElsewhere();
+}
+
 std::optional<double> InstalledDialer::StartToMappedMs(QSize size, qint64 spawned) const {
     for (const XDesktop::MappedWindow& window : desktop_.MappedWindows()) {
         if (window.size == size) {
@@ -117,6 +123,7 @@ QPoint InstalledDialer::OnHandset(const QRect& control) const {
 qint64 InstalledDialer::Perform(QProcess& /*process*/, const QByteArray& command) const {
     if (command.startsWith("dial ")) {
         QTest::qWait(kReactionMs);
+        desktop_.FocusFollowsPointer();
         desktop_.Click(OnHandset(kNumberEdit));
         desktop_.Click(OnHandset(kClearButton));
         desktop_.Click(OnHandset(kNumberEdit));

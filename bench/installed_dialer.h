@@ -24,6 +24,7 @@ class InstalledDialer : public UserAgent {
     qint64 Perform(QProcess& process, const QByteArray& command) const override;
     quint16 ProviderPort() const override;
     void Starting() const override;
+    void TurnAway() const override;
     std::optional<double> StartToWindowMappedMs(qint64 spawned) const override;
     std::optional<double> StartToLoginShownMs(qint64 spawned) const override;
 

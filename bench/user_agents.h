@@ -36,6 +36,8 @@ class UserAgent {
     virtual qint64 Perform(QProcess& process, const QByteArray& command) const;
     // The SIP port the provider must listen on, for an agent built for one; 0: any.
     virtual quint16 ProviderPort() const { return 0; }
+    // Before the agent's idle figures are taken: a person turns to other work.
+    virtual void TurnAway() const {}
     // Called right before the agent's process starts.
     virtual void Starting() const {}
     // Start to the agent's main window mapped on the X server, for an agent shown on one.

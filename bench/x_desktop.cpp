@@ -19,6 +19,8 @@ constexpr int kStartBoundMs = 30000;
 constexpr int kEndBoundMs = 10000;
 // The watcher looks at its stop flag this often while no event comes.
 constexpr int kWatchPollMs = 100;
+// The other program's window sits in the screen's top left corner, clear of the handset.
+constexpr int kOtherWorkSize = 100;
 
 ::Display* Connection(void* display) {
     return static_cast<::Display*>(display);
@@ -67,6 +69,11 @@ bool XDesktop::Start() {
         problem_ = QStringLiteral("cannot connect to the X server ") + display_;
         return false;
     }
+    ::Display* display = Connection(input_);
+    otherWork_ = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, kOtherWorkSize,
+                                     kOtherWorkSize, 0, 0, 0);
+    XMapWindow(display, otherWork_);
+    XSync(display, False);
     watching_ = true;
     watcher_ = std::thread([this] { WatchWindows(); });
     return true;
@@ -187,5 +194,19 @@ void XDesktop::Type(const QString& text) {
         XTestFakeKeyEvent(display, key, True, CurrentTime);
         XTestFakeKeyEvent(display, key, False, CurrentTime);
     }
+    XFlush(display);
+}
+
+void XDesktop::FocusElsewhere() {
+    ::Display* display = Connection(input_);
+    XTestFakeMotionEvent(display, DefaultScreen(display), kOtherWorkSize / 2, kOtherWorkSize / 2,
+                         CurrentTime);
+    XSetInputFocus(display, otherWork_, RevertToParent, CurrentTime);
+    XFlush(display);
+}
+
+void XDesktop::FocusFollowsPointer() {
+    ::Display* display = Connection(input_);
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
     XFlush(display);
 }

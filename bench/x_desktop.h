@@ -46,6 +46,11 @@ class XDesktop {
     void Click(QPoint at);
     // Types `text` (digits and letters) at the pointer's window.
     void Type(const QString& text);
+    // Gives the keyboard to another program's window (the benchmark's own, in the screen's
+    // corner), as a person who turns to other work, and moves the pointer onto it.
+    void FocusElsewhere();
+    // The keyboard follows the pointer again, as a window manager gives it to the window clicked.
+    void FocusFollowsPointer();
 
   private:
     void WatchWindows();
@@ -58,7 +63,8 @@ class XDesktop {
     QString display_;
     QString soundServer_;
     QString problem_;
-    void* input_ = nullptr;  // Display* for the benchmark's thread
+    void* input_ = nullptr;        // Display* for the benchmark's thread
+    unsigned long otherWork_ = 0;  // the window of "other work"
     std::thread watcher_;
     std::atomic<bool> watching_{false};
     mutable std::mutex mutex_;
