@@ -23,9 +23,15 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kNumber = QStringLiteral("5551234");
+// A day's calls go to a one-digit number: its tone preview is short.
+const QString kDayNumber = QStringLiteral("5");
+// The day's calls before its memory, threads and descriptors are first read.
+constexpr int kDayWarmUpCalls = 50;
 const QString kUser = QStringLiteral("alice");
 const QString kPassword = QStringLiteral("s3cret");
 constexpr std::chrono::milliseconds kRegistrationBound = 30s;
+// What the provider grants a registration outside a day's run.
+constexpr std::chrono::seconds kUsualExpiry = 600s;
 constexpr std::chrono::milliseconds kCallStepBound = 30s;
 constexpr std::chrono::milliseconds kQuitBound = 15s;
 // A SIP stack keeps a finished call's transactions for up to 32 s (timers J and M over UDP):
@@ -54,9 +60,10 @@ class AgentRun {
     void MeasureIdle();
     void MeasureOneCall();
     void MeasureShortCalls();
+    void MeasureDay();
     void CollectCallFigures();
 
-    bool PlaceCall();
+    bool PlaceCall(const QString& number = kNumber);
     bool EndCall();
     double CpuPercentOver(std::chrono::milliseconds window);
     // CPU in per cent of a core and wake-ups a second over the idle window; with --keep, the
@@ -102,8 +109,16 @@ RunFigures AgentRun::Measure() {
         return figures_;
     }
     figures_.startToRegisteredMs = Millis(*registered - spawned_);
+    const ProcessorShare share = ReadProcessorShare(process_.processId());
+    figures_.startUpCpuMs = share.cpuMs;
+    figures_.startUpWaitedMs = share.waitedMs;
     figures_.startToWindowMappedMs = agent_.StartToWindowMappedMs(spawned_);
     figures_.startToLoginShownMs = agent_.StartToLoginShownMs(spawned_);
+    if (settings_.dayCalls > 0) {
+        MeasureDay();
+        EndAgent();
+        return figures_;
+    }
     MeasureIdle();
     MeasureOneCall();
     MeasureShortCalls();
@@ -115,12 +130,15 @@ RunFigures AgentRun::Measure() {
 bool AgentRun::StartProvider() {
     SippOptions options;
     options.scenario = QStringLiteral(NORVEXA_BENCH_SCENARIOS "/provider.xml");
-    options.keys = {
-        {"user", kUser}, {"password", kPassword}, {"rtp_port", QString::number(media_.Port())}};
+    const auto expiry = settings_.dayCalls > 0 ? settings_.dayExpiry : kUsualExpiry;
+    options.keys = {{"user", kUser},
+                    {"password", kPassword},
+                    {"rtp_port", QString::number(media_.Port())},
+                    {"expires", QString::number(expiry.count())}};
     const auto windows = settings_.idleWindow + settings_.callWindow + 4 * settings_.settle;
     options.port = agent_.ProviderPort();
-    options.bound = std::chrono::duration_cast<std::chrono::seconds>(windows + 120s +
-                                                                     settings_.shortCalls * 10s);
+    options.bound = std::chrono::duration_cast<std::chrono::seconds>(
+        windows + 120s + settings_.shortCalls * 10s + settings_.dayCalls * 10s);
     provider_ = std::make_unique<SippProcess>(options);
     if (!provider_->Start()) {
         Problem(QStringLiteral("SIPp did not start: ") +
@@ -215,11 +233,40 @@ void AgentRun::MeasureShortCalls() {
     }
 }
 
-bool AgentRun::PlaceCall() {
+void AgentRun::MeasureDay() {
+    DayFigures day;
+    const qint64 start = WallMicros();
+    const std::size_t callsBefore = Calls().size();
+    MemoryUse warm;
+    for (int call = 0; call < settings_.dayCalls; ++call) {
+        if (call == kDayWarmUpCalls) {
+            warm = ReadMemoryUse(process_.processId());
+        }
+        if (!PlaceCall(kDayNumber) || !EndCall()) {
+            break;
+        }
+    }
+    QTest::qWait(static_cast<int>(kTransactionsLinger.count()));
+    const MemoryUse end = ReadMemoryUse(process_.processId());
+    for (std::size_t index = callsBefore; index < Calls().size(); ++index) {
+        day.callsCompleted += Calls()[index].Completed() ? 1 : 0;
+    }
+    day.refreshes = RegistrationsGranted(ParseSippTrace(provider_->Messages())) - 1;
+    day.minutes = static_cast<double>(WallMicros() - start) / 60e6;
+    day.residentAfterWarmUpKiB = warm.residentKiB;
+    day.residentAtEndKiB = end.residentKiB;
+    day.threadsAfterWarmUp = warm.threads;
+    day.threadsAtEnd = end.threads;
+    day.descriptorsAfterWarmUp = warm.descriptors;
+    day.descriptorsAtEnd = end.descriptors;
+    figures_.day = day;
+}
+
+bool AgentRun::PlaceCall(const QString& number) {
     const std::size_t call = dialMoments_.size();
     const int failedBefore = dialsFailed_;
     const qint64 dialled =
-        agent_.Perform(process_, agent_.DialCommand(kNumber, provider_->Address()));
+        agent_.Perform(process_, agent_.DialCommand(number, provider_->Address()));
     if (!agent_.ReportsItsOwnMoments()) {
         dialMoments_.push_back(dialled);
     }

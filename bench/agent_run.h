@@ -15,6 +15,23 @@ struct RunSettings {
     std::chrono::seconds settle{3};       // left to the agent after start-up and calls
     WebEndpoint accountService;           // the dialer's balance service, on 127.0.0.1
     bool keepWorkDirectories = false;     // keep each agent's files and output for a look
+    // A day in a few minutes, instead of the figures above: this many calls back to back while
+    // the registration, granted for `dayExpiry` at a time, is refreshed again and again.
+    int dayCalls = 0;
+    std::chrono::seconds dayExpiry{1};
+};
+
+// What a day of calls and refreshes left behind: after a warm-up, and at its end.
+struct DayFigures {
+    int callsCompleted = 0;
+    int refreshes = 0;  // REGISTERs granted after the first
+    double minutes = 0;
+    qint64 residentAfterWarmUpKiB = 0;
+    qint64 residentAtEndKiB = 0;
+    int threadsAfterWarmUp = 0;
+    int threadsAtEnd = 0;
+    int descriptorsAfterWarmUp = 0;
+    int descriptorsAtEnd = 0;
 };
 
 // The figures of one run of one user agent, from SIPp's trace and /proc; a figure the run
@@ -24,9 +41,11 @@ struct RunFigures {
     std::optional<double> startToWindowMappedMs;  // the main window mapped on the X server
     std::optional<double> startToLoginShownMs;    // the login dialog mapped (and clicked)
     QString loadAtStart;                          // the machine's 1-minute load average
-    std::optional<double> startToMainMs;          // the dialer's libraries loaded
-    std::optional<double> startToPaintedMs;       // the dialer's window first drawn
-    std::optional<double> startToInitialisedMs;   // the dialer's start-up sequence done
+    std::optional<double> startUpCpuMs;           // CPU used by all threads until registered
+    std::optional<double> startUpWaitedMs;       // the main thread's wait for a processor till then
+    std::optional<double> startToMainMs;         // the dialer's libraries loaded
+    std::optional<double> startToPaintedMs;      // the dialer's window first drawn
+    std::optional<double> startToInitialisedMs;  // the dialer's start-up sequence done
     std::optional<double> residentIdleKiB;
     std::optional<double> anonymousIdleKiB;
     std::optional<double> peakKiB;  // VmHWM once idle: the most held, the start-up's peak
@@ -41,6 +60,7 @@ struct RunFigures {
     std::vector<double> okToAckMs;
     std::vector<double> hangUpToByeMs;
     std::vector<double> previewMs;  // the dialer's tone preview, Pickup to dial
+    std::optional<DayFigures> day;
     int shortCallsCompleted = 0;
     int processes = 0;  // processes of the program when idle
     QStringList problems;

@@ -56,15 +56,24 @@ std::optional<BenchOptions> ParseOptions(const QCoreApplication& app) {
         "settle-seconds", "Left to the agent after start-up and calls before memory is read (3).",
         "s", "3");
     const QCommandLineOption keep("keep", "Keep each run's files and the agents' output.");
-    parser.addOptions({runs, calls, idle, call, settle, agents, installed, keep});
+    const QCommandLineOption day(
+        "day",
+        "A day in a few minutes instead of the usual figures: n calls back to back while the "
+        "registration, granted for --day-expiry seconds, is refreshed again and again.",
+        "n", "0");
+    const QCommandLineOption dayExpiry("day-expiry", "Registration expiry in a day's run (1).", "s",
+                                       "1");
+    parser.addOptions({runs, calls, idle, call, settle, agents, installed, keep, day, dayExpiry});
     parser.process(app);
     BenchOptions options;
-    bool valid[5] = {};
+    bool valid[7] = {};
     options.runs = parser.value(runs).toInt(&valid[0]);
     options.settings.shortCalls = parser.value(calls).toInt(&valid[1]);
     options.settings.idleWindow = std::chrono::seconds(parser.value(idle).toInt(&valid[2]));
     options.settings.callWindow = std::chrono::seconds(parser.value(call).toInt(&valid[3]));
     options.settings.settle = std::chrono::seconds(parser.value(settle).toInt(&valid[4]));
+    options.settings.dayCalls = parser.value(day).toInt(&valid[5]);
+    options.settings.dayExpiry = std::chrono::seconds(parser.value(dayExpiry).toInt(&valid[6]));
     options.agents = parser.value(agents).split(',', Qt::SkipEmptyParts);
     options.settings.keepWorkDirectories = parser.isSet(keep);
     options.installedPrefix = parser.value(installed);
@@ -146,7 +155,11 @@ int main(int argc, char** argv) {
             results[index].runs.push_back(MeasureOneRun(*agents[index], settings));
         }
     }
-    PrintReport(results, settings);
+    if (settings.dayCalls > 0) {
+        PrintDayReport(results, settings);
+    } else {
+        PrintReport(results, settings);
+    }
     std::printf("  load average of the machine (1 min): %s at the start, %s at the end\n",
                 qPrintable(loadBefore), qPrintable(LoadAverage()));
     return 0;

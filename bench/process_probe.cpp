@@ -1,5 +1,6 @@
 #include "process_probe.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -66,6 +67,11 @@ MemoryUse ReadMemoryUse(qint64 pid) {
         use.residentKiB += StatusNumber(status, "VmRSS");
         use.anonymousKiB += StatusNumber(status, "RssAnon");
         use.peakKiB += StatusNumber(status, "VmHWM");
+        use.threads += static_cast<int>(StatusNumber(status, "Threads"));
+        use.descriptors +=
+            static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(member))
+                                 .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)
+                                 .size());
         ++use.processes;
     }
     return use;
@@ -115,4 +121,23 @@ qint64 CpuBetween(const ThreadCpu& before, const ThreadCpu& after) {
 
 QString ThreadName(qint64 tid) {
     return QString::fromUtf8(ReadProcFile(QStringLiteral("/proc/%1/comm").arg(tid)).trimmed());
+}
+
+ProcessorShare ReadProcessorShare(qint64 pid) {
+    ProcessorShare share;
+    const QByteArray stat = ReadProcFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    if (nameEnd >= 0) {
+        // After the name: state, ppid, ... utime is the 12th field, stime the 13th.
+        const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+        const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+        if (fields.size() > 12 && ticks > 0) {
+            share.cpuMs = static_cast<double>(fields[11].toLongLong() + fields[12].toLongLong()) *
+                          1000.0 / ticks;
+        }
+    }
+    const QList<QByteArray> schedstat =
+        ReadProcFile(QStringLiteral("/proc/%1/schedstat").arg(pid)).trimmed().split(' ');
+    share.waitedMs = static_cast<double>(schedstat.value(1).toLongLong()) / 1e6;
+    return share;
 }

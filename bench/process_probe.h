@@ -12,6 +12,8 @@ struct MemoryUse {
     qint64 residentKiB = 0;   // VmRSS
     qint64 anonymousKiB = 0;  // RssAnon: the private memory that is the program's own
     qint64 peakKiB = 0;       // VmHWM: the most it has held resident so far
+    int threads = 0;
+    int descriptors = 0;  // open file descriptors (/proc/<pid>/fd)
     int processes = 0;
 };
 
@@ -37,3 +39,12 @@ qint64 SwitchesBetween(const ThreadSwitches& before, const ThreadSwitches& after
 
 // The name a thread of this machine gave itself (/proc/<tid>/comm).
 QString ThreadName(qint64 tid);
+
+// What a process has had of the processors so far: the CPU time of all its threads, ended ones
+// too (/proc/<pid>/stat, in clock ticks), and the time its main thread waited, ready to run, for
+// a processor (/proc/<pid>/schedstat), in milliseconds.
+struct ProcessorShare {
+    double cpuMs = 0;
+    double waitedMs = 0;
+};
+ProcessorShare ReadProcessorShare(qint64 pid);

@@ -227,14 +227,17 @@ void PrintStartUps(const std::vector<AgentResults>& results) {
     for (const AgentResults& agent : results) {
         std::printf(
             "\nStart-up of %s run by run (ms from start: handset mapped, login shown and "
-            "clicked, registered; load average):\n",
+            "clicked, registered; by then CPU used, main thread's wait for a processor; load "
+            "average):\n",
             qPrintable(agent.name));
         for (std::size_t run = 0; run < agent.runs.size(); ++run) {
             const RunFigures& figures = agent.runs[run];
-            std::printf("  run %zu: %s, %s, %s; load %s\n", run + 1,
+            std::printf("  run %zu: %s, %s, %s; %s, %s; load %s\n", run + 1,
                         qPrintable(moment(figures.startToWindowMappedMs)),
                         qPrintable(moment(figures.startToLoginShownMs)),
                         qPrintable(moment(figures.startToRegisteredMs)),
+                        qPrintable(moment(figures.startUpCpuMs)),
+                        qPrintable(moment(figures.startUpWaitedMs)),
                         qPrintable(figures.loadAtStart));
         }
     }
@@ -285,5 +288,43 @@ void PrintReport(const std::vector<AgentResults>& results, const RunSettings& se
     PrintStartUps(results);
     std::printf("\nNotes:\n");
     PrintProblems(results, settings.shortCalls);
+    std::fflush(stdout);
+}
+
+void PrintDayReport(const std::vector<AgentResults>& results, const RunSettings& settings) {
+    std::printf(
+        "\nA day in a few minutes: %d calls back to back, the registration granted for "
+        "%lld s at a time; memory, threads and descriptors after %d calls and 35 s after "
+        "the last.\n",
+        settings.dayCalls, static_cast<long long>(settings.dayExpiry.count()), 50);
+    for (const AgentResults& agent : results) {
+        for (std::size_t run = 0; run < agent.runs.size(); ++run) {
+            const RunFigures& figures = agent.runs[run];
+            if (!figures.day) {
+                std::printf("  %s run %zu: not measured: %s\n", qPrintable(agent.name), run + 1,
+                            qPrintable(figures.problems.join(QStringLiteral("; "))));
+                continue;
+            }
+            const DayFigures& day = *figures.day;
+            const qint64 growth = day.residentAtEndKiB - day.residentAfterWarmUpKiB;
+            const bool allCalls = day.callsCompleted == settings.dayCalls;
+            std::printf(
+                "  %s run %zu: %d of %d calls completed, %d refreshes in %.1f min\n"
+                "    RSS %lld KiB after the warm-up, %lld KiB at the end: %+lld KiB (%s <= 200 "
+                "KiB)\n"
+                "    threads %d -> %d (%s), descriptors %d -> %d (%s)\n",
+                qPrintable(agent.name), run + 1, day.callsCompleted, settings.dayCalls,
+                day.refreshes, day.minutes, static_cast<long long>(day.residentAfterWarmUpKiB),
+                static_cast<long long>(day.residentAtEndKiB), static_cast<long long>(growth),
+                allCalls && growth <= 200 ? "met" : "NOT MET", day.threadsAfterWarmUp,
+                day.threadsAtEnd, day.threadsAtEnd <= day.threadsAfterWarmUp ? "met" : "NOT MET",
+                day.descriptorsAfterWarmUp, day.descriptorsAtEnd,
+                day.descriptorsAtEnd <= day.descriptorsAfterWarmUp ? "met" : "NOT MET");
+            if (!figures.problems.isEmpty()) {
+                std::printf("    problems: %s\n",
+                            qPrintable(figures.problems.join(QStringLiteral("; "))));
+            }
+        }
+    }
     std::fflush(stdout);
 }
