@@ -240,6 +240,8 @@ void AgentRun::MeasureDay() {
     MemoryUse warm;
     for (int call = 0; call < settings_.dayCalls; ++call) {
         if (call == kDayWarmUpCalls) {
+            // Read at rest, as at the end: the calls' threads and transactions gone.
+            QTest::qWait(static_cast<int>(kTransactionsLinger.count()));
             warm = ReadMemoryUse(process_.processId());
         }
         if (!PlaceCall(kDayNumber) || !EndCall()) {
