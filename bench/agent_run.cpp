@@ -1,5 +1,6 @@
 #include "agent_run.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "dialer_options.h"
 #include "process_probe.h"
@@ -21,9 +23,15 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kNumber = QStringLiteral("5551234");
+// A day's calls go to a one-digit number: its tone preview is short.
+const QString kDayNumber = QStringLiteral("5");
+// The day's calls before its memory, threads and descriptors are first read.
+constexpr int kDayWarmUpCalls = 50;
 const QString kUser = QStringLiteral("alice");
 const QString kPassword = QStringLiteral("s3cret");
 constexpr std::chrono::milliseconds kRegistrationBound = 30s;
+// What the provider grants a registration outside a day's run.
+constexpr std::chrono::seconds kUsualExpiry = 600s;
 constexpr std::chrono::milliseconds kCallStepBound = 30s;
 constexpr std::chrono::milliseconds kQuitBound = 15s;
 // A SIP stack keeps a finished call's transactions for up to 32 s (timers J and M over UDP):
@@ -52,11 +60,15 @@ class AgentRun {
     void MeasureIdle();
     void MeasureOneCall();
     void MeasureShortCalls();
+    void MeasureDay();
     void CollectCallFigures();
 
-    bool PlaceCall();
+    bool PlaceCall(const QString& number = kNumber);
     bool EndCall();
     double CpuPercentOver(std::chrono::milliseconds window);
+    // CPU in per cent of a core and wake-ups a second over the idle window; with --keep, the
+    // threads that woke are named on standard error.
+    std::pair<double, double> MeasureIdleWindow();
     void ReadAgentOutput();
     const std::vector<CallMoments>& Calls();
     bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds bound);
@@ -97,6 +109,16 @@ RunFigures AgentRun::Measure() {
         return figures_;
     }
     figures_.startToRegisteredMs = Millis(*registered - spawned_);
+    const ProcessorShare share = ReadProcessorShare(process_.processId());
+    figures_.startUpCpuMs = share.cpuMs;
+    figures_.startUpWaitedMs = share.waitedMs;
+    figures_.startToWindowMappedMs = agent_.StartToWindowMappedMs(spawned_);
+    figures_.startToLoginShownMs = agent_.StartToLoginShownMs(spawned_);
+    if (settings_.dayCalls > 0) {
+        MeasureDay();
+        EndAgent();
+        return figures_;
+    }
     MeasureIdle();
     MeasureOneCall();
     MeasureShortCalls();
@@ -108,11 +130,15 @@ RunFigures AgentRun::Measure() {
 bool AgentRun::StartProvider() {
     SippOptions options;
     options.scenario = QStringLiteral(NORVEXA_BENCH_SCENARIOS "/provider.xml");
-    options.keys = {
-        {"user", kUser}, {"password", kPassword}, {"rtp_port", QString::number(media_.Port())}};
+    const auto expiry = settings_.dayCalls > 0 ? settings_.dayExpiry : kUsualExpiry;
+    options.keys = {{"user", kUser},
+                    {"password", kPassword},
+                    {"rtp_port", QString::number(media_.Port())},
+                    {"expires", QString::number(expiry.count())}};
     const auto windows = settings_.idleWindow + settings_.callWindow + 4 * settings_.settle;
-    options.bound = std::chrono::duration_cast<std::chrono::seconds>(windows + 120s +
-                                                                     settings_.shortCalls * 10s);
+    options.port = agent_.ProviderPort();
+    options.bound = std::chrono::duration_cast<std::chrono::seconds>(
+        windows + 120s + settings_.shortCalls * 10s + settings_.dayCalls * 10s);
     provider_ = std::make_unique<SippProcess>(options);
     if (!provider_->Start()) {
         Problem(QStringLiteral("SIPp did not start: ") +
@@ -138,6 +164,8 @@ bool AgentRun::StartAgent() {
         process_.setStandardOutputFile(work_.filePath("output.log"));
     }
     process_.setStandardErrorFile(work_.filePath("errors.log"));
+    agent_.Starting();
+    figures_.loadAtStart = LoadAverage();
     spawned_ = WallMicros();
     process_.start();
     if (!process_.waitForStarted(10000)) {
@@ -148,9 +176,11 @@ bool AgentRun::StartAgent() {
 }
 
 void AgentRun::MeasureIdle() {
+    agent_.TurnAway();
     QTest::qWait(static_cast<int>(std::chrono::milliseconds(settings_.settle).count()));
-    figures_.idleCpuPercent = CpuPercentOver(settings_.idleWindow);
+    std::tie(figures_.idleCpuPercent, figures_.idleWakeUpsPerSecond) = MeasureIdleWindow();
     const MemoryUse memory = ReadMemoryUse(process_.processId());
+    figures_.peakKiB = static_cast<double>(memory.peakKiB);
     figures_.residentIdleKiB = static_cast<double>(memory.residentKiB);
     figures_.anonymousIdleKiB = static_cast<double>(memory.anonymousKiB);
     figures_.processes = memory.processes;
@@ -190,24 +220,58 @@ void AgentRun::MeasureShortCalls() {
             break;
         }
     }
+    agent_.TurnAway();
     QTest::qWait(static_cast<int>(
         std::max(std::chrono::milliseconds(settings_.settle), kTransactionsLinger).count()));
     const MemoryUse after = ReadMemoryUse(process_.processId());
     figures_.residentGrowthKiB = static_cast<double>(after.residentKiB - before.residentKiB);
     // What a call leaves running costs for the rest of the day.
-    figures_.idleAfterCallsCpuPercent = CpuPercentOver(settings_.idleWindow);
+    std::tie(figures_.idleAfterCallsCpuPercent, figures_.idleAfterCallsWakeUpsPerSecond) =
+        MeasureIdleWindow();
     for (std::size_t index = callsBefore; index < Calls().size(); ++index) {
         figures_.shortCallsCompleted += Calls()[index].Completed() ? 1 : 0;
     }
 }
 
-bool AgentRun::PlaceCall() {
+void AgentRun::MeasureDay() {
+    DayFigures day;
+    const qint64 start = WallMicros();
+    const std::size_t callsBefore = Calls().size();
+    MemoryUse warm;
+    for (int call = 0; call < settings_.dayCalls; ++call) {
+        if (call == kDayWarmUpCalls) {
+            // Read at rest, as at the end: the calls' threads and transactions gone.
+            QTest::qWait(static_cast<int>(kTransactionsLinger.count()));
+            warm = ReadMemoryUse(process_.processId());
+        }
+        if (!PlaceCall(kDayNumber) || !EndCall()) {
+            break;
+        }
+    }
+    QTest::qWait(static_cast<int>(kTransactionsLinger.count()));
+    const MemoryUse end = ReadMemoryUse(process_.processId());
+    for (std::size_t index = callsBefore; index < Calls().size(); ++index) {
+        day.callsCompleted += Calls()[index].Completed() ? 1 : 0;
+    }
+    day.refreshes = RegistrationsGranted(ParseSippTrace(provider_->Messages())) - 1;
+    day.minutes = static_cast<double>(WallMicros() - start) / 60e6;
+    day.residentAfterWarmUpKiB = warm.residentKiB;
+    day.residentAtEndKiB = end.residentKiB;
+    day.threadsAfterWarmUp = warm.threads;
+    day.threadsAtEnd = end.threads;
+    day.descriptorsAfterWarmUp = warm.descriptors;
+    day.descriptorsAtEnd = end.descriptors;
+    figures_.day = day;
+}
+
+bool AgentRun::PlaceCall(const QString& number) {
     const std::size_t call = dialMoments_.size();
     const int failedBefore = dialsFailed_;
+    const qint64 dialled =
+        agent_.Perform(process_, agent_.DialCommand(number, provider_->Address()));
     if (!agent_.ReportsItsOwnMoments()) {
-        dialMoments_.push_back(WallMicros());
+        dialMoments_.push_back(dialled);
     }
-    process_.write(agent_.DialCommand(kNumber, provider_->Address()));
     const bool answered = WaitFor(
         [&] {
             return dialsFailed_ > failedBefore ||
@@ -223,10 +287,10 @@ bool AgentRun::PlaceCall() {
 
 bool AgentRun::EndCall() {
     const std::size_t call = hangUpMoments_.size();
+    const qint64 pressed = agent_.Perform(process_, agent_.HangUpCommand());
     if (!agent_.ReportsItsOwnMoments()) {
-        hangUpMoments_.push_back(WallMicros());
+        hangUpMoments_.push_back(pressed);
     }
-    process_.write(agent_.HangUpCommand());
     if (!WaitFor([&] { return Calls().size() > call && Calls()[call].byeOk; }, kCallStepBound)) {
         Problem(QStringLiteral("call %1 was not hung up").arg(call + 1));
         return false;
@@ -257,6 +321,26 @@ double AgentRun::CpuPercentOver(std::chrono::milliseconds window) {
     const ThreadCpu after = ReadThreadCpu(process_.processId());
     const qint64 elapsed = WallMicros() - start;
     return static_cast<double>(CpuBetween(before, after)) / static_cast<double>(elapsed) / 10.0;
+}
+
+std::pair<double, double> AgentRun::MeasureIdleWindow() {
+    const ThreadSwitches before = ReadThreadSwitches(process_.processId());
+    const qint64 start = WallMicros();
+    const double cpu = CpuPercentOver(settings_.idleWindow);
+    const ThreadSwitches after = ReadThreadSwitches(process_.processId());
+    const double seconds = static_cast<double>(WallMicros() - start) / 1e6;
+    if (settings_.keepWorkDirectories) {
+        for (const auto& [tid, switches] : after) {
+            const auto earlier = before.find(tid);
+            const qint64 woke = switches - (earlier == before.end() ? 0 : earlier->second);
+            if (woke > 0) {
+                std::fprintf(stderr, "  idle: thread %lld (%s) woke %lld times\n",
+                             static_cast<long long>(tid), qPrintable(ThreadName(tid)),
+                             static_cast<long long>(woke));
+            }
+        }
+    }
+    return {cpu, static_cast<double>(SwitchesBetween(before, after)) / seconds};
 }
 
 void AgentRun::ReadAgentOutput() {
@@ -300,7 +384,7 @@ void AgentRun::EndAgent() {
     if (process_.state() == QProcess::NotRunning) {
         return;
     }
-    process_.write(agent_.QuitCommand());
+    agent_.Perform(process_, agent_.QuitCommand());
     process_.closeWriteChannel();
     if (!process_.waitForFinished(static_cast<int>(kQuitBound.count()))) {
         Problem(QStringLiteral("did not quit; killed"));
@@ -310,6 +394,12 @@ void AgentRun::EndAgent() {
 }
 
 }  // namespace
+
+QString LoadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(' ', 0, 0)
+                                          : QStringLiteral("unknown");
+}
 
 RunFigures MeasureOneRun(const UserAgent& agent, const RunSettings& settings) {
     AgentRun run(agent, settings);

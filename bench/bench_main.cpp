@@ -5,13 +5,16 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <cstdio>
+#include <memory>
+#include <stdexcept>
 
 #include "agent_run.h"
+#include "installed_dialer.h"
 #include "report.h"
 #include "support/loopback_http_server.h"
 #include "user_agents.h"
+#include "x_desktop.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ constexpr std::chrono::seconds kLongestCallWindow = 15s;
 struct BenchOptions {
     int runs = 5;
     QStringList agents;
+    QString installedPrefix;  // where `cmake --install` put the dialer
     RunSettings settings;
 };
 
@@ -40,23 +44,39 @@ std::optional<BenchOptions> ParseOptions(const QCoreApplication& app) {
         "In-call CPU window (10; at most 15: the answering service sends no media, and the dialer "
         "ends a call that has had none for 30 s).",
         "s", "10");
-    const QCommandLineOption agents("agents", "User agents to run (norvexa,baresip,linphonec).",
-                                    "list", "norvexa,baresip,linphonec");
+    const QCommandLineOption agents("agents",
+                                    "User agents to run (norvexa-x,norvexa,baresip,linphonec).",
+                                    "list", "norvexa-x,norvexa,baresip,linphonec");
+    const QCommandLineOption installed(
+        "installed",
+        "Prefix the dialer was installed under (cmake --install); norvexa-x runs the program "
+        "installed there under Xvfb.",
+        "prefix");
     const QCommandLineOption settle(
         "settle-seconds", "Left to the agent after start-up and calls before memory is read (3).",
         "s", "3");
     const QCommandLineOption keep("keep", "Keep each run's files and the agents' output.");
-    parser.addOptions({runs, calls, idle, call, settle, agents, keep});
+    const QCommandLineOption day(
+        "day",
+        "A day in a few minutes instead of the usual figures: n calls back to back while the "
+        "registration, granted for --day-expiry seconds, is refreshed again and again.",
+        "n", "0");
+    const QCommandLineOption dayExpiry("day-expiry", "Registration expiry in a day's run (1).", "s",
+                                       "1");
+    parser.addOptions({runs, calls, idle, call, settle, agents, installed, keep, day, dayExpiry});
     parser.process(app);
     BenchOptions options;
-    bool valid[5] = {};
+    bool valid[7] = {};
     options.runs = parser.value(runs).toInt(&valid[0]);
     options.settings.shortCalls = parser.value(calls).toInt(&valid[1]);
     options.settings.idleWindow = std::chrono::seconds(parser.value(idle).toInt(&valid[2]));
     options.settings.callWindow = std::chrono::seconds(parser.value(call).toInt(&valid[3]));
     options.settings.settle = std::chrono::seconds(parser.value(settle).toInt(&valid[4]));
+    options.settings.dayCalls = parser.value(day).toInt(&valid[5]);
+    options.settings.dayExpiry = std::chrono::seconds(parser.value(dayExpiry).toInt(&valid[6]));
     options.agents = parser.value(agents).split(',', Qt::SkipEmptyParts);
     options.settings.keepWorkDirectories = parser.isSet(keep);
+    options.installedPrefix = parser.value(installed);
     if (!std::all_of(std::begin(valid), std::end(valid), [](bool ok) { return ok; }) ||
         options.runs < 1 || options.settings.shortCalls < 0 || options.settings.callWindow < 1s ||
         options.settings.callWindow > kLongestCallWindow) {
@@ -65,11 +85,18 @@ std::optional<BenchOptions> ParseOptions(const QCoreApplication& app) {
     return options;
 }
 
-// The system's load average over the last minute: figures taken on a busy machine say so.
-QString LoadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(' ', 0, 0)
-                                          : QStringLiteral("unknown");
+constexpr int kBuiltInAccountPort = NORVEXA_BENCH_ACCOUNT_PORT;
+
+// The installed dialer asks the account service its build names for the balance: it is served
+// there, on loopback, so that no box tells of a missing service.
+std::unique_ptr<LoopbackHttpServer> ServeBuiltInAccountService() {
+    try {
+        return std::make_unique<LoopbackHttpServer>(
+            CannedHttpAnswer{"<credit>12.50</credit><currency>USD</currency>"},
+            static_cast<quint16>(kBuiltInAccountPort));
+    } catch (const std::runtime_error&) {
+        return nullptr;
+    }
 }
 
 }  // namespace
@@ -88,9 +115,27 @@ int main(int argc, char** argv) {
 
     const QString dialer =
         QDir(QCoreApplication::applicationDirPath()).filePath("norvexa-bench-dialer");
+    std::vector<std::unique_ptr<UserAgent>> candidates;
+    XDesktop desktop;
+    std::unique_ptr<LoopbackHttpServer> builtInAccountService;
+    if (options->agents.contains(QStringLiteral("norvexa-x"))) {
+        auto installed = std::make_unique<InstalledDialer>(options->installedPrefix, desktop);
+        if (!installed->Installed()) {
+            std::fprintf(stderr, "norvexa-x: no installed dialer under --installed: left out\n");
+        } else if (!desktop.Start()) {
+            std::fprintf(stderr, "norvexa-x: %s: left out\n", qPrintable(desktop.Problem()));
+        } else if (!(builtInAccountService = ServeBuiltInAccountService())) {
+            std::fprintf(stderr, "norvexa-x: port %d is taken: left out\n", kBuiltInAccountPort);
+        } else {
+            candidates.push_back(std::move(installed));
+        }
+    }
+    for (auto& agent : AllUserAgents(dialer)) {
+        candidates.push_back(std::move(agent));
+    }
     std::vector<std::unique_ptr<UserAgent>> agents;
     std::vector<AgentResults> results;
-    for (auto& agent : AllUserAgents(dialer)) {
+    for (auto& agent : candidates) {
         if (!options->agents.contains(agent->Name())) {
             continue;
         }
@@ -110,7 +155,11 @@ int main(int argc, char** argv) {
             results[index].runs.push_back(MeasureOneRun(*agents[index], settings));
         }
     }
-    PrintReport(results, settings);
+    if (settings.dayCalls > 0) {
+        PrintDayReport(results, settings);
+    } else {
+        PrintReport(results, settings);
+    }
     std::printf("  load average of the machine (1 min): %s at the start, %s at the end\n",
                 qPrintable(loadBefore), qPrintable(LoadAverage()));
     return 0;

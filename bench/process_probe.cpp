@@ -1,5 +1,6 @@
 #include "process_probe.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -45,7 +46,7 @@ std::vector<qint64> ProgramProcesses(qint64 root) {
     return members;
 }
 
-qint64 StatusKiB(const QByteArray& status, const QByteArray& field) {
+qint64 StatusNumber(const QByteArray& status, const QByteArray& field) {
     for (const QByteArray& line : status.split('\n')) {
         if (line.startsWith(field + ':')) {
             return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
@@ -63,11 +64,36 @@ MemoryUse ReadMemoryUse(qint64 pid) {
         if (status.isEmpty()) {
             continue;
         }
-        use.residentKiB += StatusKiB(status, "VmRSS");
-        use.anonymousKiB += StatusKiB(status, "RssAnon");
+        use.residentKiB += StatusNumber(status, "VmRSS");
+        use.anonymousKiB += StatusNumber(status, "RssAnon");
+        use.peakKiB += StatusNumber(status, "VmHWM");
+        use.threads += static_cast<int>(StatusNumber(status, "Threads"));
+        use.descriptors +=
+            static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(member))
+                                 .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)
+                                 .size());
         ++use.processes;
     }
     return use;
+}
+
+ThreadSwitches ReadThreadSwitches(qint64 pid) {
+    ThreadSwitches threads;
+    for (const qint64 member : ProgramProcesses(pid)) {
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(member);
+        for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QByteArray status = ReadProcFile(tasks + '/' + tid + "/status");
+            if (!status.isEmpty()) {
+                threads[tid.toLongLong()] = StatusNumber(status, "voluntary_ctxt_switches") +
+                                            StatusNumber(status, "nonvoluntary_ctxt_switches");
+            }
+        }
+    }
+    return threads;
+}
+
+qint64 SwitchesBetween(const ThreadSwitches& before, const ThreadSwitches& after) {
+    return CpuBetween(before, after);
 }
 
 ThreadCpu ReadThreadCpu(qint64 pid) {
@@ -91,4 +117,27 @@ qint64 CpuBetween(const ThreadCpu& before, const ThreadCpu& after) {
         used += nanos - (earlier == before.end() ? 0 : earlier->second);
     }
     return used;
+}
+
+QString ThreadName(qint64 tid) {
+    return QString::fromUtf8(ReadProcFile(QStringLiteral("/proc/%1/comm").arg(tid)).trimmed());
+}
+
+ProcessorShare ReadProcessorShare(qint64 pid) {
+    ProcessorShare share;
+    const QByteArray stat = ReadProcFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    if (nameEnd >= 0) {
+        // After the name: state, ppid, ... utime is the 12th field, stime the 13th.
+        const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+        const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+        if (fields.size() > 12 && ticks > 0) {
+            share.cpuMs = static_cast<double>(fields[11].toLongLong() + fields[12].toLongLong()) *
+                          1000.0 / ticks;
+        }
+    }
+    const QList<QByteArray> schedstat =
+        ReadProcFile(QStringLiteral("/proc/%1/schedstat").arg(pid)).trimmed().split(' ');
+    share.waitedMs = static_cast<double>(schedstat.value(1).toLongLong()) / 1e6;
+    return share;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <map>
 #include <vector>
@@ -10,6 +11,9 @@
 struct MemoryUse {
     qint64 residentKiB = 0;   // VmRSS
     qint64 anonymousKiB = 0;  // RssAnon: the private memory that is the program's own
+    qint64 peakKiB = 0;       // VmHWM: the most it has held resident so far
+    int threads = 0;
+    int descriptors = 0;  // open file descriptors (/proc/<pid>/fd)
     int processes = 0;
 };
 
@@ -24,3 +28,23 @@ ThreadCpu ReadThreadCpu(qint64 pid);
 // second used since the first (threads born in between count whole; threads gone are lost, so
 // a window is best taken where the program starts and ends no thread).
 qint64 CpuBetween(const ThreadCpu& before, const ThreadCpu& after);
+
+// The times each thread of the program has been switched out so far, by thread id: voluntary
+// (it waited) and nonvoluntary (it was preempted) context switches of
+// /proc/<pid>/task/<tid>/status. A thread that sleeps and wakes is switched out once per wake-up.
+using ThreadSwitches = std::map<qint64, qint64>;
+ThreadSwitches ReadThreadSwitches(qint64 pid);
+// What the threads alive at the second reading did since the first, as CpuBetween counts.
+qint64 SwitchesBetween(const ThreadSwitches& before, const ThreadSwitches& after);
+
+// The name a thread of this machine gave itself (/proc/<tid>/comm).
+QString ThreadName(qint64 tid);
+
+// What a process has had of the processors so far: the CPU time of all its threads, ended ones
+// too (/proc/<pid>/stat, in clock ticks), and the time its main thread waited, ready to run, for
+// a processor (/proc/<pid>/schedstat), in milliseconds.
+struct ProcessorShare {
+    double cpuMs = 0;
+    double waitedMs = 0;
+};
+ProcessorShare ReadProcessorShare(qint64 pid);

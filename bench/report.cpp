@@ -18,6 +18,8 @@ struct Figure {
     std::optional<double> target;  // the dialer's median must not exceed it
     QString unit;
     bool needsEveryShortCall = false;  // met only when every short call of every run completed
+    // The dialer's median must not exceed this many times that agent's median of the same run.
+    std::optional<std::pair<QString, double>> ratioTarget = std::nullopt;
 };
 
 Sampler PerRun(std::optional<double> RunFigures::*field, double scale = 1.0) {
@@ -45,16 +47,29 @@ Sampler PerCall(std::vector<double> RunFigures::*field) {
 std::vector<Figure> Figures(int shortCalls) {
     constexpr double kMiB = 1.0 / 1024.0;
     return {
-        {"process start to registered", PerRun(&RunFigures::startToRegisteredMs), 1, 150, "ms"},
-        {"RSS idle, registered", PerRun(&RunFigures::residentIdleKiB, kMiB), 1, 70, "MiB"},
+        {"process start to registered", PerRun(&RunFigures::startToRegisteredMs), 1, 150, "ms",
+         false, std::make_pair(QStringLiteral("linphonec"), 1.0)},
+        {"start to handset mapped on X (norvexa-x)", PerRun(&RunFigures::startToWindowMappedMs), 1,
+         80, "ms"},
+        {"RSS idle, registered", PerRun(&RunFigures::residentIdleKiB, kMiB), 1, 60, "MiB"},
         {"private (anonymous) RSS idle", PerRun(&RunFigures::anonymousIdleKiB, kMiB), 1, 15, "MiB"},
-        {"idle CPU, registered", PerRun(&RunFigures::idleCpuPercent), 3, 0.1, "% of a core"},
+        {"peak RSS (VmHWM) by the idle reading", PerRun(&RunFigures::peakKiB, kMiB), 1, 80, "MiB"},
+        {"idle wake-ups, all threads", PerRun(&RunFigures::idleWakeUpsPerSecond), 2, 0.5, "per s"},
+        {"idle CPU, registered", PerRun(&RunFigures::idleCpuPercent), 3, 0.01, "% of a core"},
         {"idle CPU, registered, after the calls", PerRun(&RunFigures::idleAfterCallsCpuPercent), 3,
-         0.1, "% of a core"},
-        {"dial to INVITE at the far end", PerCall(&RunFigures::dialToInviteMs), 2, 3, "ms"},
-        {"200 OK to ACK", PerCall(&RunFigures::okToAckMs), 2, 10, "ms"},
-        {"hang-up to BYE", PerCall(&RunFigures::hangUpToByeMs), 2, 3, "ms"},
-        {"CPU in a PCMU call", PerRun(&RunFigures::callCpuPercent), 2, 1.5, "% of a core"},
+         0.01, "% of a core"},
+        {"idle wake-ups after the calls, all threads",
+         PerRun(&RunFigures::idleAfterCallsWakeUpsPerSecond), 2, 0.5, "per s"},
+        {"dial to INVITE at the far end (norvexa-x: from the Pickup click, tone preview "
+         "included)",
+         PerCall(&RunFigures::dialToInviteMs),
+         2,
+         {},
+         "ms"},
+        {"200 OK to ACK", PerCall(&RunFigures::okToAckMs), 2, 3, "ms"},
+        {"hang-up to BYE", PerCall(&RunFigures::hangUpToByeMs), 2, 1, "ms"},
+        {"CPU in a PCMU call", PerRun(&RunFigures::callCpuPercent), 2, 1.5, "% of a core", false,
+         std::make_pair(QStringLiteral("baresip"), 0.9)},
         {QStringLiteral("RSS growth over %1 short calls").arg(shortCalls),
          PerRun(&RunFigures::residentGrowthKiB), 0, 200, "KiB", true},
         {"start to main(), libraries loaded (dialer)",
@@ -153,8 +168,37 @@ void PrintTable(const std::vector<AgentResults>& results, const std::vector<Figu
     }
 }
 
+const AgentResults* AgentNamed(const std::vector<AgentResults>& results, const QString& name) {
+    const auto found =
+        std::find_if(results.begin(), results.end(),
+                     [&name](const AgentResults& agent) { return agent.name == name; });
+    return found == results.end() ? nullptr : &*found;
+}
+
+void PrintRatioTargets(const std::vector<AgentResults>& results,
+                       const std::vector<Figure>& figures) {
+    for (const Figure& figure : figures) {
+        if (!figure.ratioTarget) {
+            continue;
+        }
+        const auto& [name, most] = *figure.ratioTarget;
+        const QString condition =
+            QStringLiteral("%1 <= %2 x %3's").arg(figure.label).arg(most).arg(name);
+        const AgentResults* other = AgentNamed(results, name);
+        const auto mine = Median(figure.samples(results[0].runs));
+        const auto theirs = other ? Median(figure.samples(other->runs)) : std::nullopt;
+        if (!mine || !theirs || *theirs <= 0.0) {
+            std::printf("  %-8s %s: not measured\n", "NOT MET", qPrintable(condition));
+            continue;
+        }
+        const double ratio = *mine / *theirs;
+        std::printf("  %-8s %s: %.2f\n", ratio <= most ? "met" : "NOT MET", qPrintable(condition),
+                    ratio);
+    }
+}
+
 void PrintTargets(const AgentResults& dialer, const std::vector<Figure>& figures, int shortCalls) {
-    std::printf("\nTargets of the dialer (its median):\n");
+    std::printf("\nTargets of %s (its median):\n", qPrintable(dialer.name));
     for (const Figure& figure : figures) {
         if (!figure.target) {
             continue;
@@ -172,6 +216,30 @@ void PrintTargets(const AgentResults& dialer, const std::vector<Figure>& figures
                    : QStringLiteral("not measured");
         std::printf("  %-8s %s: %s\n", met ? "met" : "NOT MET", qPrintable(condition),
                     qPrintable(measured));
+    }
+}
+
+// What moves the start-up: each run's moments beside the machine's load as it started.
+void PrintStartUps(const std::vector<AgentResults>& results) {
+    auto moment = [](const std::optional<double>& ms) {
+        return ms ? QString::number(*ms, 'f', 1) : QStringLiteral("-");
+    };
+    for (const AgentResults& agent : results) {
+        std::printf(
+            "\nStart-up of %s run by run (ms from start: handset mapped, login shown and "
+            "clicked, registered; by then CPU used, main thread's wait for a processor; load "
+            "average):\n",
+            qPrintable(agent.name));
+        for (std::size_t run = 0; run < agent.runs.size(); ++run) {
+            const RunFigures& figures = agent.runs[run];
+            std::printf("  run %zu: %s, %s, %s; %s, %s; load %s\n", run + 1,
+                        qPrintable(moment(figures.startToWindowMappedMs)),
+                        qPrintable(moment(figures.startToLoginShownMs)),
+                        qPrintable(moment(figures.startToRegisteredMs)),
+                        qPrintable(moment(figures.startUpCpuMs)),
+                        qPrintable(moment(figures.startUpWaitedMs)),
+                        qPrintable(figures.loadAtStart));
+        }
     }
 }
 
@@ -216,7 +284,47 @@ void PrintReport(const std::vector<AgentResults>& results, const RunSettings& se
         static_cast<long long>(settings.callWindow.count()), settings.shortCalls);
     PrintTable(results, figures);
     PrintTargets(results[0], figures, settings.shortCalls);
+    PrintRatioTargets(results, figures);
+    PrintStartUps(results);
     std::printf("\nNotes:\n");
     PrintProblems(results, settings.shortCalls);
+    std::fflush(stdout);
+}
+
+void PrintDayReport(const std::vector<AgentResults>& results, const RunSettings& settings) {
+    std::printf(
+        "\nA day in a few minutes: %d calls back to back, the registration granted for "
+        "%lld s at a time; memory, threads and descriptors after %d calls and 35 s after "
+        "the last.\n",
+        settings.dayCalls, static_cast<long long>(settings.dayExpiry.count()), 50);
+    for (const AgentResults& agent : results) {
+        for (std::size_t run = 0; run < agent.runs.size(); ++run) {
+            const RunFigures& figures = agent.runs[run];
+            if (!figures.day) {
+                std::printf("  %s run %zu: not measured: %s\n", qPrintable(agent.name), run + 1,
+                            qPrintable(figures.problems.join(QStringLiteral("; "))));
+                continue;
+            }
+            const DayFigures& day = *figures.day;
+            const qint64 growth = day.residentAtEndKiB - day.residentAfterWarmUpKiB;
+            const bool allCalls = day.callsCompleted == settings.dayCalls;
+            std::printf(
+                "  %s run %zu: %d of %d calls completed, %d refreshes in %.1f min\n"
+                "    RSS %lld KiB after the warm-up, %lld KiB at the end: %+lld KiB (%s <= 200 "
+                "KiB)\n"
+                "    threads %d -> %d (%s), descriptors %d -> %d (%s)\n",
+                qPrintable(agent.name), run + 1, day.callsCompleted, settings.dayCalls,
+                day.refreshes, day.minutes, static_cast<long long>(day.residentAfterWarmUpKiB),
+                static_cast<long long>(day.residentAtEndKiB), static_cast<long long>(growth),
+                allCalls && growth <= 200 ? "met" : "NOT MET", day.threadsAfterWarmUp,
+                day.threadsAtEnd, day.threadsAtEnd <= day.threadsAfterWarmUp ? "met" : "NOT MET",
+                day.descriptorsAfterWarmUp, day.descriptorsAtEnd,
+                day.descriptorsAtEnd <= day.descriptorsAfterWarmUp ? "met" : "NOT MET");
+            if (!figures.problems.isEmpty()) {
+                std::printf("    problems: %s\n",
+                            qPrintable(figures.problems.join(QStringLiteral("; "))));
+            }
+        }
+    }
     std::fflush(stdout);
 }

@@ -15,3 +15,6 @@ struct AgentResults {
 // dialer's medians to the others'), one summary line per target of the dialer, and what went
 // wrong in any run. The dialer's results come first.
 void PrintReport(const std::vector<AgentResults>& results, const RunSettings& settings);
+
+// The figures of a day in a few minutes, run by run, with its targets.
+void PrintDayReport(const std::vector<AgentResults>& results, const RunSettings& settings);

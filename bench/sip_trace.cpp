@@ -130,3 +130,9 @@ std::optional<qint64> FirstRegistrationGranted(const std::vector<SipTraceEntry>&
     }
     return std::nullopt;
 }
+
+int RegistrationsGranted(const std::vector<SipTraceEntry>& trace) {
+    return static_cast<int>(
+        std::count_if(trace.begin(), trace.end(),
+                      [](const SipTraceEntry& entry) { return IsOkTo(entry, "REGISTER"); }));
+}

@@ -32,3 +32,6 @@ std::vector<CallMoments> CallsInTrace(const std::vector<SipTraceEntry>& trace);
 
 // When SIPp granted the first registration (its first 200 OK to a REGISTER).
 std::optional<qint64> FirstRegistrationGranted(const std::vector<SipTraceEntry>& trace);
+
+// How many REGISTERs SIPp granted (its 200 OKs to REGISTER).
+int RegistrationsGranted(const std::vector<SipTraceEntry>& trace);

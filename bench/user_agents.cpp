@@ -5,14 +5,9 @@
 #include <QStandardPaths>
 
 #include "dialer_options.h"
+#include "wall_clock.h"
 
 namespace {
-
-bool WriteFile(const QString& path, const QByteArray& contents) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(contents) == contents.size();
-}
 
 class NorvexaDialer : public UserAgent {
   public:
@@ -131,6 +126,18 @@ std::vector<std::unique_ptr<UserAgent>> AllUserAgents(const QString& dialerProgr
     agents.push_back(std::make_unique<Baresip>());
     agents.push_back(std::make_unique<Linphonec>());
     return agents;
+}
+
+bool WriteFile(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(contents) == contents.size();
+}
+
+qint64 UserAgent::Perform(QProcess& process, const QByteArray& command) const {
+    const qint64 moment = WallMicros();
+    process.write(command);
+    return moment;
 }
 
 QProcessEnvironment AgentEnvironment(const QString& workDirectory) {

@@ -7,6 +7,8 @@
 # tested on, and give the accessibility tests a session bus with at-spi2-core's accessibility
 # bus on it. weston and xwayland give the tests a Wayland session; x11-utils and imagemagick
 # read its windows.
+# The benchmark runs the installed dialer under Xvfb with a PulseAudio null sink for its sound
+# card and clicks through XTest (libxtst-dev).
 set -euo pipefail
 
 packages=(
@@ -18,6 +20,7 @@ packages=(
   openssl socat kamailio kamailio-tls-modules baresip-core dbus-daemon
   weston xwayland x11-utils imagemagick at-spi2-core
   xdg-utils
+  libxtst-dev pulseaudio
   dpkg-dev file lintian desktop-file-utils appstream
 )
 

@@ -1,6 +1,7 @@
 // The dialer's launcher: starts the window program beside it, as the same process, with the
-// allocator set up for a program that runs all day (see platform/allocator_setup.h). It links
-// nothing but the C and C++ libraries, so that it costs the start-up next to nothing.
+// allocator set up for a program that runs all day (see platform/allocator_setup.h) and without
+// Qt's GL integration on X11. It links nothing but the C and C++ libraries, so that it costs the
+// start-up next to nothing.
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,8 @@
 #include "platform/allocator_setup.h"
 
 namespace {
+
+constexpr char kXcbGlIntegrationVariable[] = "QT_XCB_GL_INTEGRATION";
 
 std::string ThisProgram(const char* invokedAs) {
     std::string path(4096, '\0');
@@ -32,6 +35,10 @@ int main(int, char** argv) {
             AllocatorSettingsWithoutThreadCaches(std::getenv(kAllocatorSettingsVariable))) {
         setenv(kAllocatorSettingsVariable, settings->c_str(), 1);
     }
+    // Qt's X11 integration loads the GL stack (Mesa: some 50 MiB resident, a quarter of it
+    // private) as it starts, though the dialer draws nothing with GL; the embedded browser draws
+    // without it. A user's own choice stands.
+    setenv(kXcbGlIntegrationVariable, "none", 0);
     execv(window.c_str(), argv);
     std::fprintf(stderr, "%s: cannot start %s: %s\n", invokedAs, window.c_str(),
                  std::strerror(errno));

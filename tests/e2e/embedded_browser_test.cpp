@@ -2,17 +2,22 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <optional>
+#include <string>
 
 #include "platform/browser/browser_view.h"
 #include "platform/browser/module_browser_factory.h"
 #include "platform/module_paths.h"
 #include "support/loopback_http_server.h"
 #include "support/qt_printers.h"
+#include "support/test_rerun.h"
 
 namespace {
 
@@ -85,19 +90,7 @@ TEST(EmbeddedBrowser, AModuleThatCannotBeLoadedEmbedsNothingFromThenOn) {
 
 // The browser module this build made, found the way the dialer finds it and loaded for real,
 // makes its view and shows a page served on loopback.
-TEST(EmbeddedBrowser, TheBuiltModuleLoadsAndShowsAPage) {
-    if (BuiltBrowserModuleLayout().fileName.isEmpty()) {
-        GTEST_SKIP() << "this build has no embedded browser";
-    }
-    if (kUnderAddressSanitizer) {
-        GTEST_SKIP() << "Chromium inside Qt WebEngine, which this build does not instrument, "
-                        "trips AddressSanitizer (a new/delete size mismatch as a page is put "
-                        "away) and leaves its engine's objects to the process's end";
-    }
-    // The tests run as root in CI, where the browser engine runs only without its sandbox; the
-    // page is this test's own. No GPU under the offscreen platform.
-    const ScopedEnvironment noSandbox("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    const ScopedEnvironment noGpu("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+void ExpectTheBuiltModuleToShowAPage() {
     const QString module = BuiltModule();
     ASSERT_FALSE(module.isEmpty()) << "the build made no browser module";
 
@@ -130,6 +123,60 @@ TEST(EmbeddedBrowser, TheBuiltModuleLoadsAndShowsAPage) {
         << page->property("title").toString().toStdString();
     ASSERT_FALSE(server.ReceivedRequests().isEmpty());
     EXPECT_EQ(RequestTarget(server.ReceivedRequests().front()), "/promo/dialer_offer.swf");
+}
+
+// Why this build cannot show a page embedded, or nothing when it can.
+std::optional<std::string> WhyNoPageCanBeShown() {
+    if (BuiltBrowserModuleLayout().fileName.isEmpty()) {
+        return "this build has no embedded browser";
+    }
+    if (kUnderAddressSanitizer) {
+        return "Chromium inside Qt WebEngine, which this build does not instrument, trips "
+               "AddressSanitizer (a new/delete size mismatch as a page is put away) and leaves "
+               "its engine's objects to the process's end";
+    }
+    return std::nullopt;
+}
+
+TEST(EmbeddedBrowser, TheBuiltModuleLoadsAndShowsAPage) {
+    if (const auto reason = WhyNoPageCanBeShown()) {
+        GTEST_SKIP() << *reason;
+    }
+    // The tests run as root in CI, where the browser engine runs only without its sandbox; the
+    // page is this test's own. No GPU under the offscreen platform.
+    const ScopedEnvironment noSandbox("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    const ScopedEnvironment noGpu("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    ExpectTheBuiltModuleToShowAPage();
+}
+
+// On an X server the launcher starts the dialer without Qt's GL integration; the browser, loaded
+// later, still shows its page.
+constexpr char kInsideX[] = "NORVEXA_TEST_INSIDE_XVFB";
+
+TEST(EmbeddedBrowser, OnAnXServerWithoutQtsGlIntegrationAPageStillShows) {
+    if (const auto reason = WhyNoPageCanBeShown()) {
+        GTEST_SKIP() << *reason;
+    }
+    if (qEnvironmentVariableIsSet(kInsideX)) {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        ExpectTheBuiltModuleToShowAPage();
+        return;
+    }
+    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfbRun.isEmpty()) {
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    }
+    QProcessEnvironment inside;
+    inside.insert(QString::fromLatin1(kInsideX), QStringLiteral("1"));
+    inside.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+    inside.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    inside.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const RerunResult run = RunThisTestAgain(inside, 240000,
+                                             {xvfbRun, QStringLiteral("-a"), QStringLiteral("-s"),
+                                              QStringLiteral("-screen 0 1366x768x24")});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        << run.output.toStdString();
 }
 
 }  // namespace

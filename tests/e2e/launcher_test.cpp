@@ -11,7 +11,13 @@ namespace {
 
 constexpr int kGenerousMs = 60000;
 
-TEST(Launcher, TheWindowProgramRunsInTheLaunchersProcessWithTheThreadCachesOff) {
+QList<QByteArray> EnvironmentOf(qint64 pid) {
+    QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+    return environment.open(QIODevice::ReadOnly) ? environment.readAll().split('\0')
+                                                 : QList<QByteArray>();
+}
+
+TEST(Launcher, TheWindowProgramRunsInTheLaunchersProcessWithTheThreadCachesAndGlOff) {
     AppSandbox sandbox;
     AppProcess dialer(sandbox);
     // The window program holds the single-instance lock: it is the process that was started.
@@ -20,10 +26,17 @@ TEST(Launcher, TheWindowProgramRunsInTheLaunchersProcessWithTheThreadCachesOff) 
     const QString proc = QStringLiteral("/proc/%1/").arg(dialer.Pid());
     EXPECT_EQ(QFileInfo(proc + "exe").symLinkTarget(),
               QFileInfo(QStringLiteral(NORVEXA_APP_BINARY "-window")).canonicalFilePath());
-    QFile environment(proc + "environ");
-    ASSERT_TRUE(environment.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(
-        environment.readAll().split('\0').contains("GLIBC_TUNABLES=glibc.malloc.tcache_count=0"));
+    const QList<QByteArray> environment = EnvironmentOf(dialer.Pid());
+    EXPECT_TRUE(environment.contains("GLIBC_TUNABLES=glibc.malloc.tcache_count=0"));
+    EXPECT_TRUE(environment.contains("QT_XCB_GL_INTEGRATION=none"));
+}
+
+TEST(Launcher, AUsersOwnGlIntegrationStands) {
+    AppSandbox sandbox;
+    sandbox.SetEnvironment(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("xcb_glx"));
+    AppProcess dialer(sandbox);
+    ASSERT_TRUE(WaitUntilLockHeldBy(sandbox, dialer));
+    EXPECT_TRUE(EnvironmentOf(dialer.Pid()).contains("QT_XCB_GL_INTEGRATION=xcb_glx"));
 }
 
 TEST(Launcher, WithoutTheWindowProgramItSaysWhatIsMissingAndFails) {

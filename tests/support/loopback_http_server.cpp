@@ -33,7 +33,8 @@ QByteArray ResponseBytes(const CannedHttpAnswer& answer) {
 // recorded requests.
 class LoopbackHttpServer::Thread : public QThread {
   public:
-    explicit Thread(QList<CannedHttpAnswer> answers) : answers_(std::move(answers)) {}
+    Thread(QList<CannedHttpAnswer> answers, quint16 port)
+        : answers_(std::move(answers)), wantedPort_(port) {}
 
     quint16 WaitForPort() { return portPromise_.get_future().get(); }
 
@@ -45,7 +46,7 @@ class LoopbackHttpServer::Thread : public QThread {
   protected:
     void run() override {
         QTcpServer server;
-        if (!server.listen(QHostAddress::LocalHost, 0)) {
+        if (!server.listen(QHostAddress::LocalHost, wantedPort_)) {
             portPromise_.set_value(0);
             return;
         }
@@ -98,16 +99,17 @@ class LoopbackHttpServer::Thread : public QThread {
     }
 
     const QList<CannedHttpAnswer> answers_;
+    const quint16 wantedPort_;
     std::promise<quint16> portPromise_;
     mutable QMutex mutex_;
     QList<QByteArray> requests_;
 };
 
-LoopbackHttpServer::LoopbackHttpServer(CannedHttpAnswer answer)
-    : LoopbackHttpServer(CannedHttpAnswersInTurn{{std::move(answer)}}) {}
+LoopbackHttpServer::LoopbackHttpServer(CannedHttpAnswer answer, quint16 port)
+    : LoopbackHttpServer(CannedHttpAnswersInTurn{{std::move(answer)}}, port) {}
 
-LoopbackHttpServer::LoopbackHttpServer(CannedHttpAnswersInTurn inTurn)
-    : thread_(std::make_unique<Thread>(std::move(inTurn.answers))) {
+LoopbackHttpServer::LoopbackHttpServer(CannedHttpAnswersInTurn inTurn, quint16 port)
+    : thread_(std::make_unique<Thread>(std::move(inTurn.answers), port)) {
     // A proxy set in the environment would carry the test's requests off this machine.
     qputenv("no_proxy", "127.0.0.1,localhost");
     qputenv("NO_PROXY", "127.0.0.1,localhost");

@@ -33,13 +33,14 @@ struct CannedHttpAnswersInTurn {
     QList<CannedHttpAnswer> answers;
 };
 
-// A small HTTP/1.1 server on 127.0.0.1 for tests, on a free port chosen by the system. It runs
+// A small HTTP/1.1 server on 127.0.0.1 for tests, on a free port chosen by the system (or on
+// `port`, for a program whose service address is built in). It runs
 // its own thread, so a test may call a blocking client against it, and it answers each
 // connection once with the canned answer, then closes it. It stops when destroyed.
 class LoopbackHttpServer {
   public:
-    explicit LoopbackHttpServer(CannedHttpAnswer answer);
-    explicit LoopbackHttpServer(CannedHttpAnswersInTurn inTurn);
+    explicit LoopbackHttpServer(CannedHttpAnswer answer, quint16 port = 0);
+    explicit LoopbackHttpServer(CannedHttpAnswersInTurn inTurn, quint16 port = 0);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;

@@ -1,5 +1,7 @@
 // The embedded browser on Qt WebEngine, built as a module of its own that the dialer loads when
 // it first shows a page embedded (see module_browser_factory.h).
+#include <QOpenGLContext>
+#include <QQuickWindow>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -33,9 +35,25 @@ class WebEngineBrowserFactory : public IBrowserFactory {
     }
 };
 
+// The browser draws its pages through Qt Quick, on GL when the windows share a GL context. The
+// dialer usually runs without GL (its launcher leaves out Qt's GL integration on X11), and then
+// Qt Quick draws in software, as the page's engine does.
+void DrawInSoftwareWithoutGl() {
+    const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+    if (shared != nullptr && shared->isValid()) {
+        return;
+    }
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--disable-gpu")) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.append(" --disable-gpu").trimmed());
+    }
+}
+
 }  // namespace
 
 extern "C" Q_DECL_EXPORT IBrowserFactory* norvexa_new_browser_factory() {
+    DrawInSoftwareWithoutGl();
     return new WebEngineBrowserFactory;
 }
 

@@ -16,8 +16,10 @@ constexpr milliseconds kBriskPeriod{10};
 // driver at once; the core only keeps watch (an iteration costs more during a call, and the
 // call's cost is paid for as long as it lasts).
 constexpr milliseconds kCallPeriod{250};
-// Idle, with SIP messages waking the driver: only the core's slow timers are waited for.
-constexpr milliseconds kIdlePeriod{500};
+// Idle, with SIP messages waking the driver: only the core's slow timers are waited for (the
+// registration's refresh, the keep-alive every 15 s), and each may fall due this much late. Each
+// turn wakes the whole process, which otherwise sleeps while idle.
+constexpr milliseconds kIdlePeriod{2500};
 // Without every SIP socket watched, idle or in a call: a SIP message waits at most this long (an
 // incoming call to ring, a hang-up to end the call).
 constexpr milliseconds kUnwatchedIdlePeriod{100};
