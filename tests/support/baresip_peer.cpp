@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <csignal>
 
+#include "support/process_group.h"
 #include "support/sipp_process.h"
 
 namespace {
@@ -86,14 +86,8 @@ bool BaresipPeer::Start() {
 }
 
 void BaresipPeer::Stop() {
-    if (!process_ || process_->state() == QProcess::NotRunning) {
-        return;
-    }
-    const auto pid = static_cast<pid_t>(process_->processId());
-    ::kill(pid, SIGTERM);
-    if (!process_->waitForFinished(kStopBoundMs)) {
-        ::kill(-pid, SIGKILL);
-        process_->waitForFinished(kStopBoundMs);
+    if (process_) {
+        StopProcessGroup(*process_, kStopBoundMs);
     }
 }
 

@@ -4,8 +4,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
-#include <csignal>
 
+#include "support/process_group.h"
 #include "support/sipp_process.h"
 
 namespace {
@@ -181,14 +181,8 @@ bool KamailioProxy::Start() {
 }
 
 void KamailioProxy::Stop() {
-    if (!process_ || process_->state() == QProcess::NotRunning) {
-        return;
-    }
-    const auto pid = static_cast<pid_t>(process_->processId());
-    ::kill(pid, SIGTERM);
-    if (!process_->waitForFinished(kStopBoundMs)) {
-        ::kill(-pid, SIGKILL);
-        process_->waitForFinished(kStopBoundMs);
+    if (process_) {
+        StopProcessGroup(*process_, kStopBoundMs);
     }
 }
 

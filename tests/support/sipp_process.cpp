@@ -1,19 +1,19 @@
 #include "support/sipp_process.h"
 
+#include "support/process_group.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QFile>
 #include <QTest>
-#include <csignal>
 
 namespace {
 
 constexpr int kStartAttempts = 3;
 constexpr int kListenBoundMs = 15000;
 constexpr int kStopBoundMs = 10000;
-constexpr int kKillBoundMs = 5000;
 
 // Binds a socket of `type` to 127.0.0.1:`port` (0: any free port); returns the descriptor or -1.
 int BindLoopback(quint16 port, int type = SOCK_DGRAM) {
@@ -182,12 +182,7 @@ void SippProcess::Stop() {
         return;
     }
     // `timeout` passes SIGTERM on to SIPp; it leads the process group of both.
-    const qint64 pid = process_->processId();
-    ::kill(static_cast<pid_t>(pid), SIGTERM);
-    if (!process_->waitForFinished(kStopBoundMs)) {
-        ::kill(-static_cast<pid_t>(pid), SIGKILL);
-        process_->waitForFinished(kKillBoundMs);
-    }
+    StopProcessGroup(*process_, kStopBoundMs);
 }
 
 QString SippProcess::Messages() const {
