@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "another dialer runs for this user\n");
         return 1;
     }
-    RealPlatform platform;
+    RealPlatform platform(nullptr);  // the benchmark takes no links from later starts
     ReadAndClosedBoxes messages;
     LoggingInDialogs dialogs(options->user, options->password);
     PlatformServices services = platform.Services();

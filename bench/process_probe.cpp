@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace {
 
@@ -77,19 +78,32 @@ MemoryUse ReadMemoryUse(qint64 pid) {
     return use;
 }
 
-ThreadSwitches ReadThreadSwitches(qint64 pid) {
-    ThreadSwitches threads;
+namespace {
+
+// One figure per thread of the program's processes, read from each thread's `file` under
+// /proc/<pid>/task/<tid>/; threads whose file cannot be read are left out.
+std::map<qint64, qint64> ReadPerThread(qint64 pid, const QString& file,
+                                       const std::function<qint64(const QByteArray&)>& figure) {
+    std::map<qint64, qint64> threads;
     for (const qint64 member : ProgramProcesses(pid)) {
         const QString tasks = QStringLiteral("/proc/%1/task").arg(member);
         for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QByteArray status = ReadProcFile(tasks + '/' + tid + "/status");
-            if (!status.isEmpty()) {
-                threads[tid.toLongLong()] = StatusNumber(status, "voluntary_ctxt_switches") +
-                                            StatusNumber(status, "nonvoluntary_ctxt_switches");
+            const QByteArray content = ReadProcFile(tasks + '/' + tid + '/' + file);
+            if (!content.isEmpty()) {
+                threads[tid.toLongLong()] = figure(content);
             }
         }
     }
     return threads;
+}
+
+}  // namespace
+
+ThreadSwitches ReadThreadSwitches(qint64 pid) {
+    return ReadPerThread(pid, QStringLiteral("status"), [](const QByteArray& status) {
+        return StatusNumber(status, "voluntary_ctxt_switches") +
+               StatusNumber(status, "nonvoluntary_ctxt_switches");
+    });
 }
 
 qint64 SwitchesBetween(const ThreadSwitches& before, const ThreadSwitches& after) {
@@ -97,17 +111,9 @@ qint64 SwitchesBetween(const ThreadSwitches& before, const ThreadSwitches& after
 }
 
 ThreadCpu ReadThreadCpu(qint64 pid) {
-    ThreadCpu threads;
-    for (const qint64 member : ProgramProcesses(pid)) {
-        const QString tasks = QStringLiteral("/proc/%1/task").arg(member);
-        for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QByteArray schedstat = ReadProcFile(tasks + '/' + tid + "/schedstat");
-            if (!schedstat.isEmpty()) {
-                threads[tid.toLongLong()] = schedstat.split(' ').value(0).toLongLong();
-            }
-        }
-    }
-    return threads;
+    return ReadPerThread(pid, QStringLiteral("schedstat"), [](const QByteArray& schedstat) {
+        return schedstat.split(' ').value(0).toLongLong();
+    });
 }
 
 qint64 CpuBetween(const ThreadCpu& before, const ThreadCpu& after) {
