@@ -233,12 +233,22 @@ void AgentRun::MeasureShortCalls() {
     }
 }
 
+// How often, in calls, the day's end checks the refreshes: reading them parses the whole trace.
+constexpr int kDayRefreshCheckEvery = 20;
+
 void AgentRun::MeasureDay() {
     DayFigures day;
     const qint64 start = WallMicros();
     const std::size_t callsBefore = Calls().size();
     MemoryUse warm;
-    for (int call = 0; call < settings_.dayCalls; ++call) {
+    // The day is as many refreshes as calls: with the shortest grant SIP has (1 s) the refreshes
+    // are the slower count, and the calls go on until they are done too.
+    const auto dayDone = [&](int call) {
+        return call >= settings_.dayCalls && call % kDayRefreshCheckEvery == 0 &&
+               RegistrationsGranted(ParseSippTrace(provider_->Messages())) - 1 >=
+                   settings_.dayCalls;
+    };
+    for (int call = 0; !dayDone(call); ++call) {
         if (call == kDayWarmUpCalls) {
             // Read at rest, as at the end: the calls' threads and transactions gone.
             QTest::qWait(static_cast<int>(kTransactionsLinger.count()));
@@ -320,6 +330,18 @@ double AgentRun::CpuPercentOver(std::chrono::milliseconds window) {
     QTest::qWait(static_cast<int>(window.count()));
     const ThreadCpu after = ReadThreadCpu(process_.processId());
     const qint64 elapsed = WallMicros() - start;
+    if (settings_.keepWorkDirectories) {
+        for (const auto& [tid, used] : after) {
+            const auto earlier = before.find(tid);
+            const qint64 spent = used - (earlier == before.end() ? 0 : earlier->second);
+            if (spent > 0) {
+                std::fprintf(stderr, "  cpu over %lld ms: thread %lld (%s) %.3f %%\n",
+                             static_cast<long long>(window.count()), static_cast<long long>(tid),
+                             qPrintable(ThreadName(tid)),
+                             static_cast<double>(spent) / static_cast<double>(elapsed) / 10.0);
+            }
+        }
+    }
     return static_cast<double>(CpuBetween(before, after)) / static_cast<double>(elapsed) / 10.0;
 }
 

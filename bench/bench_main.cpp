@@ -44,9 +44,9 @@ std::optional<BenchOptions> ParseOptions(const QCoreApplication& app) {
         "In-call CPU window (10; at most 15: the answering service sends no media, and the dialer "
         "ends a call that has had none for 30 s).",
         "s", "10");
-    const QCommandLineOption agents("agents",
-                                    "User agents to run (norvexa-x,norvexa,baresip,linphonec).",
-                                    "list", "norvexa-x,norvexa,baresip,linphonec");
+    const QCommandLineOption agents(
+        "agents", "User agents to run (norvexa-x,norvexa,baresip-x,baresip,linphonec).", "list",
+        "norvexa-x,norvexa,baresip-x,baresip,linphonec");
     const QCommandLineOption installed(
         "installed",
         "Prefix the dialer was installed under (cmake --install); norvexa-x runs the program "
@@ -118,17 +118,24 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<UserAgent>> candidates;
     XDesktop desktop;
     std::unique_ptr<LoopbackHttpServer> builtInAccountService;
-    if (options->agents.contains(QStringLiteral("norvexa-x"))) {
+    const bool onDesktop = options->agents.contains(QStringLiteral("norvexa-x")) ||
+                           options->agents.contains(QStringLiteral("baresip-x"));
+    if (onDesktop && !desktop.Start()) {
+        std::fprintf(stderr, "norvexa-x, baresip-x: %s: left out\n", qPrintable(desktop.Problem()));
+    } else if (onDesktop) {
         auto installed = std::make_unique<InstalledDialer>(options->installedPrefix, desktop);
-        if (!installed->Installed()) {
-            std::fprintf(stderr, "norvexa-x: no installed dialer under --installed: left out\n");
-        } else if (!desktop.Start()) {
-            std::fprintf(stderr, "norvexa-x: %s: left out\n", qPrintable(desktop.Problem()));
-        } else if (!(builtInAccountService = ServeBuiltInAccountService())) {
-            std::fprintf(stderr, "norvexa-x: port %d is taken: left out\n", kBuiltInAccountPort);
-        } else {
-            candidates.push_back(std::move(installed));
+        if (options->agents.contains(installed->Name())) {
+            if (!installed->Installed()) {
+                std::fprintf(stderr,
+                             "norvexa-x: no installed dialer under --installed: left out\n");
+            } else if (!(builtInAccountService = ServeBuiltInAccountService())) {
+                std::fprintf(stderr, "norvexa-x: port %d is taken: left out\n",
+                             kBuiltInAccountPort);
+            } else {
+                candidates.push_back(std::move(installed));
+            }
         }
+        candidates.push_back(BaresipOnSoundServer(desktop));
     }
     for (auto& agent : AllUserAgents(dialer)) {
         candidates.push_back(std::move(agent));

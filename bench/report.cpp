@@ -69,7 +69,7 @@ std::vector<Figure> Figures(int shortCalls) {
         {"200 OK to ACK", PerCall(&RunFigures::okToAckMs), 2, 3, "ms"},
         {"hang-up to BYE", PerCall(&RunFigures::hangUpToByeMs), 2, 1, "ms"},
         {"CPU in a PCMU call", PerRun(&RunFigures::callCpuPercent), 2, 1.5, "% of a core", false,
-         std::make_pair(QStringLiteral("baresip"), 0.9)},
+         std::make_pair(QStringLiteral("baresip-x"), 0.9)},
         {QStringLiteral("RSS growth over %1 short calls").arg(shortCalls),
          PerRun(&RunFigures::residentGrowthKiB), 0, 200, "KiB", true},
         {"start to main(), libraries loaded (dialer)",
@@ -293,9 +293,9 @@ void PrintReport(const std::vector<AgentResults>& results, const RunSettings& se
 
 void PrintDayReport(const std::vector<AgentResults>& results, const RunSettings& settings) {
     std::printf(
-        "\nA day in a few minutes: %d calls back to back, the registration granted for "
-        "%lld s at a time; memory, threads and descriptors after %d calls and 35 s after "
-        "the last.\n",
+        "\nA day in a few minutes: %d calls back to back, and more until the registration, "
+        "granted for %lld s at a time, has been refreshed as often; memory, threads and "
+        "descriptors after %d calls and 35 s after the last.\n",
         settings.dayCalls, static_cast<long long>(settings.dayExpiry.count()), 50);
     for (const AgentResults& agent : results) {
         for (std::size_t run = 0; run < agent.runs.size(); ++run) {
@@ -307,14 +307,18 @@ void PrintDayReport(const std::vector<AgentResults>& results, const RunSettings&
             }
             const DayFigures& day = *figures.day;
             const qint64 growth = day.residentAtEndKiB - day.residentAfterWarmUpKiB;
-            const bool allCalls = day.callsCompleted == settings.dayCalls;
+            const bool allCalls =
+                day.callsCompleted >= settings.dayCalls && figures.problems.isEmpty();
             std::printf(
-                "  %s run %zu: %d of %d calls completed, %d refreshes in %.1f min\n"
+                "  %s run %zu: %d calls completed and %d refreshes (%d of each asked: %s) in %.1f "
+                "min\n"
                 "    RSS %lld KiB after the warm-up, %lld KiB at the end: %+lld KiB (%s <= 200 "
                 "KiB)\n"
                 "    threads %d -> %d (%s), descriptors %d -> %d (%s)\n",
-                qPrintable(agent.name), run + 1, day.callsCompleted, settings.dayCalls,
-                day.refreshes, day.minutes, static_cast<long long>(day.residentAfterWarmUpKiB),
+                qPrintable(agent.name), run + 1, day.callsCompleted, day.refreshes,
+                settings.dayCalls,
+                allCalls && day.refreshes >= settings.dayCalls ? "met" : "NOT MET", day.minutes,
+                static_cast<long long>(day.residentAfterWarmUpKiB),
                 static_cast<long long>(day.residentAtEndKiB), static_cast<long long>(growth),
                 allCalls && growth <= 200 ? "met" : "NOT MET", day.threadsAfterWarmUp,
                 day.threadsAtEnd, day.threadsAtEnd <= day.threadsAfterWarmUp ? "met" : "NOT MET",

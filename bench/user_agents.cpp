@@ -6,6 +6,7 @@
 
 #include "dialer_options.h"
 #include "wall_clock.h"
+#include "x_desktop.h"
 
 namespace {
 
@@ -33,37 +34,51 @@ class NorvexaDialer : public UserAgent {
     QString program_;
 };
 
-// baresip 1.0 with its console menu; a sine source stands in for the missing sound card.
+// baresip 1.0 with its console menu. Without a sound server a sine source stands in for the
+// missing sound card; on the desktop's sound server (the installed dialer's), it captures and
+// plays through ALSA's PulseAudio device, as the dialer does through the engine's PulseAudio card.
 class Baresip : public UserAgent {
   public:
-    QString Name() const override { return QStringLiteral("baresip"); }
+    explicit Baresip(const XDesktop* desktop = nullptr) : desktop_(desktop) {}
+    QString Name() const override {
+        return desktop_ ? QStringLiteral("baresip-x") : QStringLiteral("baresip");
+    }
     bool Installed() const override {
         return !QStandardPaths::findExecutable("baresip").isEmpty() && !ModuleDirectory().isEmpty();
     }
     void Prepare(const AgentSetup& setup, QProcess& process) const override {
         const QString directory = QDir(setup.workDirectory).filePath("baresip");
         QDir().mkpath(directory);
+        const QByteArray sound = desktop_ ? "audio_source alsa,pulse\n"
+                                            "audio_player alsa,pulse\n"
+                                            "audio_alert alsa,pulse\n"
+                                            "module alsa.so\n"
+                                          : "audio_source ausine,440\n"
+                                            "ausrc_srate 48000\n"
+                                            "ausrc_channels 2\n"
+                                            "audio_player aufile,/dev/null\n"
+                                            "audio_alert aufile,/dev/null\n"
+                                            "module ausine.so\n"
+                                            "module aufile.so\n";
         WriteFile(directory + "/config",
                   "sip_listen 127.0.0.1:0\n"
-                  "audio_source ausine,440\n"
-                  "ausrc_srate 48000\n"
-                  "ausrc_channels 2\n"
-                  "audio_player aufile,/dev/null\n"
-                  "audio_alert aufile,/dev/null\n"
                   "module_path " +
                       ModuleDirectory().toUtf8() +
                       "\n"
                       "module stdio.so\n"
-                      "module g711.so\n"
-                      "module ausine.so\n"
-                      "module aufile.so\n"
+                      "module g711.so\n" +
+                      sound +
                       "module_app account.so\n"
                       "module_app menu.so\n");
         WriteFile(directory + "/accounts", QStringLiteral("<sip:%1@%2;transport=udp>;auth_pass=%3;"
                                                           "regint=600;audio_codecs=PCMU\n")
                                                .arg(setup.user, setup.provider, setup.password)
                                                .toUtf8());
-        process.setProcessEnvironment(AgentEnvironment(setup.workDirectory));
+        QProcessEnvironment environment = AgentEnvironment(setup.workDirectory);
+        if (desktop_) {
+            environment.insert("PULSE_SERVER", desktop_->SoundServer());
+        }
+        process.setProcessEnvironment(environment);
         process.setProgram(QStringLiteral("baresip"));
         process.setArguments({"-f", directory});
     }
@@ -84,6 +99,8 @@ class Baresip : public UserAgent {
         }
         return {};
     }
+
+    const XDesktop* desktop_;
 };
 
 // linphonec, the console client of the dialer's own engine; it calls without a sound card.
@@ -126,6 +143,10 @@ std::vector<std::unique_ptr<UserAgent>> AllUserAgents(const QString& dialerProgr
     agents.push_back(std::make_unique<Baresip>());
     agents.push_back(std::make_unique<Linphonec>());
     return agents;
+}
+
+std::unique_ptr<UserAgent> BaresipOnSoundServer(const XDesktop& desktop) {
+    return std::make_unique<Baresip>(&desktop);
 }
 
 bool WriteFile(const QString& path, const QByteArray& contents) {

@@ -52,6 +52,10 @@ class UserAgent {
 // The dialer (the program norvexa-bench-dialer beside this one), baresip and linphonec.
 std::vector<std::unique_ptr<UserAgent>> AllUserAgents(const QString& dialerProgram);
 
+// baresip ("baresip-x") on the desktop's sound server, the installed dialer's sound path.
+class XDesktop;
+std::unique_ptr<UserAgent> BaresipOnSoundServer(const XDesktop& desktop);
+
 // Writes a file whole; false when it could not.
 bool WriteFile(const QString& path, const QByteArray& contents);
 

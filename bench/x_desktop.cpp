@@ -109,7 +109,8 @@ bool XDesktop::StartSoundServer() {
     soundProcess_.setProcessEnvironment(environment);
     soundProcess_.setProgram(QStringLiteral("pulseaudio"));
     soundProcess_.setArguments({"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                                "--disable-shm=yes", "-L", "module-null-sink sink_name=bench", "-L",
+                                "-L", "module-null-sink sink_name=bench", "-L",
+                                "module-sine-source source_name=microphone frequency=440", "-L",
                                 "module-native-protocol-unix auth-anonymous=1 socket=" + socket});
     soundProcess_.setStandardOutputFile(work_.filePath(QStringLiteral("pulseaudio.log")));
     soundProcess_.setStandardErrorFile(work_.filePath(QStringLiteral("pulseaudio.log")));

@@ -42,7 +42,7 @@ RealPlatform::RealPlatform(ICallLinkInbox* callLinks)
     const ProviderConfig provider = DefaultProviderConfig();
     engine.transport = provider.sipTransport;
     engine.mediaEncryption = provider.mediaEncryption;
-    EnginePlatform platform = LoadEnginePlatformInBackground(EngineModulePath(), engine);
+    EnginePlatform platform = LoadEnginePlatformWhenNeeded(EngineModulePath(), engine);
     sounds_ = platform.sounds;
     services_.createRtcClient = platform.createClient;
     services_.messages = messages_.get();

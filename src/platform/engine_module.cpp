@@ -1,11 +1,7 @@
 #include "platform/engine_module.h"
 
-#include <QColor>
 #include <QCoreApplication>
-#include <QImage>
 #include <QLibrary>
-#include <QPainter>
-#include <future>
 #include <optional>
 #include <utility>
 
@@ -19,8 +15,8 @@ struct LoadedModule {
     QString problem;
 };
 
-// Every symbol is bound now, on the loading thread, rather than later on the window's. The
-// engine's libraries look for their symbols among themselves first: otherwise each of their
+// Every symbol is bound as the module loads rather than at each first call. The engine's
+// libraries look for their symbols among themselves first: otherwise each of their
 // tens of thousands of lookups first walks every library of the dialer's own, which doubles the
 // load. The address sanitizer cannot work with that lookup order, so its builds go without.
 QLibrary::LoadHints EngineLoadHints() {
@@ -50,18 +46,17 @@ LoadedModule LoadModule(const QString& path) {
     return {make, {}};
 }
 
-// The engine being loaded; made on the dialer's thread when first needed.
+// The engine, loaded and made on the dialer's thread when first needed.
 class DeferredEngine {
   public:
-    DeferredEngine(const QString& modulePath, EngineOptions options)
-        : options_(std::move(options)),
-          loading_(std::async(std::launch::async, LoadModule, modulePath)) {}
+    DeferredEngine(QString modulePath, EngineOptions options)
+        : modulePath_(std::move(modulePath)), options_(std::move(options)) {}
 
-    // Waits for the module and makes the engine, once; null when the module failed.
+    // Loads the module and makes the engine, once; null when the module failed.
     const EnginePlatform* Made() {
         if (!asked_) {
             asked_ = true;
-            const LoadedModule module = loading_.get();
+            const LoadedModule module = LoadModule(modulePath_);
             if (module.make) {
                 EnginePlatform platform;
                 module.make(options_, &platform);
@@ -77,8 +72,8 @@ class DeferredEngine {
     const EnginePlatform* AlreadyMade() const { return engine_ ? &*engine_ : nullptr; }
 
   private:
+    QString modulePath_;
     EngineOptions options_;
-    std::future<LoadedModule> loading_;
     bool asked_ = false;
     std::optional<EnginePlatform> engine_;
 };
@@ -110,20 +105,10 @@ class DeferredSoundPlayer : public ISoundPlayer {
     std::shared_ptr<DeferredEngine> engine_;
 };
 
-// Qt draws large areas with helper threads that it makes when first needed, and making a thread
-// waits for any library being loaded. Made now, before the engine's load starts, they do not
-// hold up drawing the handset until the load is over.
-void StartDrawingThreadsNow() {
-    QImage scratch(256, 256, QImage::Format_ARGB32_Premultiplied);
-    scratch.fill(Qt::transparent);
-    QPainter(&scratch).fillRect(scratch.rect(), QColor(0, 0, 0, 128));
-}
-
 }  // namespace
 
-EnginePlatform LoadEnginePlatformInBackground(const QString& modulePath,
-                                              const EngineOptions& options) {
-    StartDrawingThreadsNow();
+EnginePlatform LoadEnginePlatformWhenNeeded(const QString& modulePath,
+                                            const EngineOptions& options) {
     auto engine = std::make_shared<DeferredEngine>(modulePath, options);
     EnginePlatform platform;
     platform.createClient = [engine](std::shared_ptr<rtc::Client>* client) -> rtc::HResult {

@@ -10,17 +10,16 @@
 
 using rtc::RegistrationState;
 
-// What the dialer does as it starts: the engine's module is loaded on a thread of its own, and
-// the engine made from it when the first client is asked for is a real one.
-TEST(EngineModule, TheBuiltModuleLoadsInTheBackgroundAndItsEngineRegisters) {
+// What the dialer does as it starts: the engine's module is loaded when the first client is
+// asked for, and the engine made from it is a real one.
+TEST(EngineModule, TheBuiltModuleLoadsWhenAskedForAndItsEngineRegisters) {
     const QString module = EngineModulePath();
     ASSERT_FALSE(module.isEmpty());
     SippProcess registrar(RegistrarOptions("alice", "s3cret", 600));
     ASSERT_TRUE(registrar.Start()) << registrar.Diagnostics();
     const QTemporaryDir state;
-    EnginePlatform platform =
-        LoadEnginePlatformInBackground(module, TestEngineOptions(state.path()));
-    // Before the engine is made its player plays nothing, and does not wait for the load.
+    EnginePlatform platform = LoadEnginePlatformWhenNeeded(module, TestEngineOptions(state.path()));
+    // Before the engine is made its player plays nothing, and does not load it.
     platform.sounds->Play(QStringLiteral("ring.wav"));
 
     std::shared_ptr<rtc::Client> client;
@@ -51,7 +50,7 @@ TEST(EngineModule, WithoutTheModuleNoClientIsMadeAndTheSoundsStayQuiet) {
     for (const QString& module : {QString(), QDir(state.path()).filePath("libnorvexa-engine.so")}) {
         SCOPED_TRACE(module.toStdString());
         EnginePlatform platform =
-            LoadEnginePlatformInBackground(module, TestEngineOptions(state.path()));
+            LoadEnginePlatformWhenNeeded(module, TestEngineOptions(state.path()));
         platform.sounds->Play(QStringLiteral("ring.wav"));
         std::shared_ptr<rtc::Client> client;
         EXPECT_EQ(platform.createClient(&client), rtc::kFail);
