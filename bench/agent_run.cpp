@@ -267,6 +267,8 @@ void AgentRun::MeasureDay() {
     day.minutes = static_cast<double>(WallMicros() - start) / 60e6;
     day.residentAfterWarmUpKiB = warm.residentKiB;
     day.residentAtEndKiB = end.residentKiB;
+    day.anonymousAfterWarmUpKiB = warm.anonymousKiB;
+    day.anonymousAtEndKiB = end.anonymousKiB;
     day.threadsAfterWarmUp = warm.threads;
     day.threadsAtEnd = end.threads;
     day.descriptorsAfterWarmUp = warm.descriptors;

@@ -28,6 +28,10 @@ struct DayFigures {
     double minutes = 0;
     qint64 residentAfterWarmUpKiB = 0;
     qint64 residentAtEndKiB = 0;
+    // The program's own (anonymous) part of it: the rest is code and the sound server's shared
+    // memory pool, whose pages count as the client first touches them.
+    qint64 anonymousAfterWarmUpKiB = 0;
+    qint64 anonymousAtEndKiB = 0;
     int threadsAfterWarmUp = 0;
     int threadsAtEnd = 0;
     int descriptorsAfterWarmUp = 0;

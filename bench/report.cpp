@@ -314,14 +314,20 @@ void PrintDayReport(const std::vector<AgentResults>& results, const RunSettings&
                 "min\n"
                 "    RSS %lld KiB after the warm-up, %lld KiB at the end: %+lld KiB (%s <= 200 "
                 "KiB)\n"
+                "    of it private (anonymous): %lld KiB after the warm-up, %lld KiB at the end: "
+                "%+lld KiB\n"
                 "    threads %d -> %d (%s), descriptors %d -> %d (%s)\n",
                 qPrintable(agent.name), run + 1, day.callsCompleted, day.refreshes,
                 settings.dayCalls,
                 allCalls && day.refreshes >= settings.dayCalls ? "met" : "NOT MET", day.minutes,
                 static_cast<long long>(day.residentAfterWarmUpKiB),
                 static_cast<long long>(day.residentAtEndKiB), static_cast<long long>(growth),
-                allCalls && growth <= 200 ? "met" : "NOT MET", day.threadsAfterWarmUp,
-                day.threadsAtEnd, day.threadsAtEnd <= day.threadsAfterWarmUp ? "met" : "NOT MET",
+                allCalls && growth <= 200 ? "met" : "NOT MET",
+                static_cast<long long>(day.anonymousAfterWarmUpKiB),
+                static_cast<long long>(day.anonymousAtEndKiB),
+                static_cast<long long>(day.anonymousAtEndKiB - day.anonymousAfterWarmUpKiB),
+                day.threadsAfterWarmUp, day.threadsAtEnd,
+                day.threadsAtEnd <= day.threadsAfterWarmUp ? "met" : "NOT MET",
                 day.descriptorsAfterWarmUp, day.descriptorsAtEnd,
                 day.descriptorsAtEnd <= day.descriptorsAfterWarmUp ? "met" : "NOT MET");
             if (!figures.problems.isEmpty()) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
@@ -141,6 +142,37 @@ TEST(EngineAudio, TuningWizardOffersTheDevicesAndKeepsTheChoice) {
 
     WhenWizardShows([](TuningWizard& wizard) { wizard.reject(); });
     EXPECT_EQ(engine.Client().InvokeTuningWizard(), rtc::kFalse);
+}
+
+// Echo is cancelled unless the user says they call with a headset; the choice outlives a restart.
+TEST(EngineAudio, TheHeadsetChoiceTurnsEchoCancellingOffAndIsKept) {
+    QTemporaryDir state;
+    const auto chooseHeadset = [](bool headset, bool* shownChecked) {
+        WhenWizardShows([=](TuningWizard& wizard) {
+            auto* box = wizard.findChild<QCheckBox*>("headset");
+            ASSERT_TRUE(box);
+            *shownChecked = box->isChecked();
+            box->setChecked(headset);
+            wizard.accept();
+        });
+    };
+    bool shownChecked = true;
+    {
+        EngineHarness engine(state.path());
+        ASSERT_TRUE(engine.Started());
+        EXPECT_TRUE(engine.Engine().EngineCore()->echoCancellationEnabled());
+        chooseHeadset(true, &shownChecked);
+        EXPECT_EQ(engine.Client().InvokeTuningWizard(), rtc::kOk);
+        EXPECT_FALSE(shownChecked);
+        EXPECT_FALSE(engine.Engine().EngineCore()->echoCancellationEnabled());
+    }
+    EngineHarness engine(state.path());
+    ASSERT_TRUE(engine.Started());
+    EXPECT_FALSE(engine.Engine().EngineCore()->echoCancellationEnabled());
+    chooseHeadset(false, &shownChecked);
+    EXPECT_EQ(engine.Client().InvokeTuningWizard(), rtc::kOk);
+    EXPECT_TRUE(shownChecked);
+    EXPECT_TRUE(engine.Engine().EngineCore()->echoCancellationEnabled());
 }
 
 // A player left open after its sound keeps its media thread waking an idle dialer.

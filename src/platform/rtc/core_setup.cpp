@@ -85,6 +85,7 @@ void SetUpCallMedia(linphone::Core& core, const EngineOptions& options) {
 void RestoreAudioChoices(linphone::Core& core, const EngineSettings& settings) {
     KeepAUsableSoundCard(core);
     ApplySavedDeviceChoices(core, settings);
+    CancelEchoUnlessOnAHeadset(core, settings.UsesHeadset());
     for (rtc::AudioDevice device : {rtc::AudioDevice::Speaker, rtc::AudioDevice::Microphone}) {
         ApplyVolume(core, device, settings.Volume(VolumeKey(device)).value_or(rtc::kMaxVolume));
     }
@@ -116,6 +117,10 @@ void ApplySavedDeviceChoices(linphone::Core& core, const EngineSettings& setting
     if (known(ringer)) {
         core.setRingerDevice(ringer.toStdString());
     }
+}
+
+void CancelEchoUnlessOnAHeadset(linphone::Core& core, bool headset) {
+    core.enableEchoCancellation(!headset);
 }
 
 QString VolumeKey(rtc::AudioDevice device) {

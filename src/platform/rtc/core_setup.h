@@ -21,6 +21,9 @@ std::shared_ptr<linphone::Core> StartEngineCore(const EngineOptions& options,
 void KeepAUsableSoundCard(linphone::Core& core);
 // Points the core at the devices the user chose in the tuning wizard, those that are present.
 void ApplySavedDeviceChoices(linphone::Core& core, const EngineSettings& settings);
+// The engine cancels the echo of the speaker in the microphone, unless the user calls with a
+// headset, where there is none: cancelling costs about half the CPU of a call.
+void CancelEchoUnlessOnAHeadset(linphone::Core& core, bool headset);
 
 // Applies a volume (0 to 65535) of the speaker or the microphone to the core.
 void ApplyVolume(linphone::Core& core, rtc::AudioDevice device, long volume);

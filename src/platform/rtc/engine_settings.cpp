@@ -23,6 +23,17 @@ QString EngineSettings::Device(const QString& role) const {
     return file.value("Devices/" + role).toString();
 }
 
+bool EngineSettings::UsesHeadset() const {
+    QSettings file(path_, QSettings::IniFormat);
+    return file.value("Devices/Headset").toString() == QLatin1String("Y");
+}
+
+void EngineSettings::SetUsesHeadset(bool headset) {
+    QSettings file(path_, QSettings::IniFormat);
+    file.setValue("Devices/Headset", headset ? "Y" : "N");
+    file.sync();
+}
+
 void EngineSettings::SetDevice(const QString& role, const QString& deviceId) {
     QSettings file(path_, QSettings::IniFormat);
     file.setValue("Devices/" + role, deviceId);

@@ -16,6 +16,10 @@ class EngineSettings {
     QString Device(const QString& role) const;
     void SetDevice(const QString& role, const QString& deviceId);
 
+    // The user calls with a headset: nothing the speaker plays reaches the microphone.
+    bool UsesHeadset() const;
+    void SetUsesHeadset(bool headset);
+
   private:
     QString path_;
 };

@@ -1,5 +1,6 @@
 #include "platform/rtc/tuning_wizard.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -45,6 +46,10 @@ TuningWizard::TuningWizard(std::shared_ptr<linphone::Core> core, EngineSettings&
     form->addRow(tr("Speaker:"), speaker_);
     form->addRow(QString(), testButton);
     form->addRow(tr("Ring:"), ringer_);
+    headset_ = new QCheckBox(tr("I am using a headset (no echo to cancel)"));
+    headset_->setObjectName("headset");
+    headset_->setChecked(settings_.UsesHeadset());
+    form->addRow(QString(), headset_);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     layout->addWidget(buttons);
@@ -117,6 +122,8 @@ void TuningWizard::accept() {
             settings_.SetDevice(entry.role, id);
         }
     }
+    CancelEchoUnlessOnAHeadset(*core_, headset_->isChecked());
+    settings_.SetUsesHeadset(headset_->isChecked());
     QDialog::accept();
 }
 

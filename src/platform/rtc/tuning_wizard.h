@@ -11,13 +11,15 @@
 #include "platform/rtc/engine_settings.h"
 #include "platform/rtc/sound_cards.h"
 
+class QCheckBox;
 class QComboBox;
 class QProgressBar;
 
 // The audio tuning wizard: the user picks the microphone, the speaker and the ring device from
-// the engine's sound cards, watches the microphone's level live, plays a test sound on the
-// chosen speaker, and keeps the choice (for the engine now and for the next start) with OK. It
-// lists the devices there are when it opens, and again whenever one comes or goes.
+// the engine's sound cards, says whether they call with a headset (no echo to cancel), watches
+// the microphone's level live, plays a test sound on the chosen speaker, and keeps the choice (for
+// the engine now and for the next start) with OK. It lists the devices there are when it opens, and
+// again whenever one comes or goes.
 class TuningWizard : public QDialog {
     Q_OBJECT
   public:
@@ -46,6 +48,7 @@ class TuningWizard : public QDialog {
     QComboBox* microphone_ = nullptr;
     QComboBox* speaker_ = nullptr;
     QComboBox* ringer_ = nullptr;
+    QCheckBox* headset_ = nullptr;
     QProgressBar* microphoneLevel_ = nullptr;
     QTimer levelTimer_;
     QTemporaryDir scratch_;  // the level meter records here and nothing is kept
