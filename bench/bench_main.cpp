@@ -28,6 +28,7 @@ struct BenchOptions {
     int runs = 5;
     QStringList agents;
     QString installedPrefix;  // where `cmake --install` put the dialer
+    bool headset = false;
     RunSettings settings;
 };
 
@@ -56,6 +57,10 @@ std::optional<BenchOptions> ParseOptions(const QCoreApplication& app) {
         "settle-seconds", "Left to the agent after start-up and calls before memory is read (3).",
         "s", "3");
     const QCommandLineOption keep("keep", "Keep each run's files and the agents' output.");
+    const QCommandLineOption headset(
+        "headset",
+        "norvexa-x calls with a headset, as chosen in its tuning wizard: no echo "
+        "cancelling.");
     const QCommandLineOption day(
         "day",
         "A day in a few minutes instead of the usual figures: n calls back to back while the "
@@ -63,7 +68,8 @@ std::optional<BenchOptions> ParseOptions(const QCoreApplication& app) {
         "n", "0");
     const QCommandLineOption dayExpiry("day-expiry", "Registration expiry in a day's run (1).", "s",
                                        "1");
-    parser.addOptions({runs, calls, idle, call, settle, agents, installed, keep, day, dayExpiry});
+    parser.addOptions(
+        {runs, calls, idle, call, settle, agents, installed, keep, headset, day, dayExpiry});
     parser.process(app);
     BenchOptions options;
     bool valid[7] = {};
@@ -77,6 +83,7 @@ std::optional<BenchOptions> ParseOptions(const QCoreApplication& app) {
     options.agents = parser.value(agents).split(',', Qt::SkipEmptyParts);
     options.settings.keepWorkDirectories = parser.isSet(keep);
     options.installedPrefix = parser.value(installed);
+    options.headset = parser.isSet(headset);
     if (!std::all_of(std::begin(valid), std::end(valid), [](bool ok) { return ok; }) ||
         options.runs < 1 || options.settings.shortCalls < 0 || options.settings.callWindow < 1s ||
         options.settings.callWindow > kLongestCallWindow) {
@@ -123,7 +130,8 @@ int main(int argc, char** argv) {
     if (onDesktop && !desktop.Start()) {
         std::fprintf(stderr, "norvexa-x, baresip-x: %s: left out\n", qPrintable(desktop.Problem()));
     } else if (onDesktop) {
-        auto installed = std::make_unique<InstalledDialer>(options->installedPrefix, desktop);
+        auto installed =
+            std::make_unique<InstalledDialer>(options->installedPrefix, desktop, options->headset);
         if (options->agents.contains(installed->Name())) {
             if (!installed->Installed()) {
                 std::fprintf(stderr,

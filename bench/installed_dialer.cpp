@@ -41,8 +41,8 @@ QString DesktopEntryExec(const QString& entry) {
 
 }  // namespace
 
-InstalledDialer::InstalledDialer(QString prefix, XDesktop& desktop)
-    : prefix_(std::move(prefix)), desktop_(desktop) {}
+InstalledDialer::InstalledDialer(QString prefix, XDesktop& desktop, bool headset)
+    : prefix_(std::move(prefix)), desktop_(desktop), headset_(headset) {}
 
 bool InstalledDialer::Installed() const {
     return !prefix_.isEmpty() && QFile::exists(DesktopEntryProgram());
@@ -64,6 +64,13 @@ void InstalledDialer::Prepare(const AgentSetup& setup, QProcess& process) const 
     settings.setValue("SIPIP", setup.provider);
     settings.setValue("Save", "Y");
     settings.sync();
+    if (headset_) {
+        QSettings engine(
+            QDir(setup.workDirectory).filePath("data/Tavro/SoftPhone/engine/engine.ini"),
+            QSettings::IniFormat);
+        engine.setValue("Devices/Headset", "Y");
+        engine.sync();
+    }
     environment.remove("QT_QPA_PLATFORM");
     environment.insert("DISPLAY", desktop_.Display());
     environment.insert("PULSE_SERVER", desktop_.SoundServer());

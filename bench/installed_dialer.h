@@ -13,7 +13,8 @@ class XDesktop;
 // mapped, the number typed, Pickup, hang-up and close clicked.
 class InstalledDialer : public UserAgent {
   public:
-    InstalledDialer(QString prefix, XDesktop& desktop);
+    // `headset`: the user said in the tuning wizard that they call with a headset.
+    InstalledDialer(QString prefix, XDesktop& desktop, bool headset = false);
 
     QString Name() const override { return QStringLiteral("norvexa-x"); }
     bool Installed() const override;
@@ -37,4 +38,5 @@ class InstalledDialer : public UserAgent {
 
     QString prefix_;
     XDesktop& desktop_;
+    bool headset_;
 };
