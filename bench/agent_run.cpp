@@ -333,9 +333,7 @@ double AgentRun::CpuPercentOver(std::chrono::milliseconds window) {
     const ThreadCpu after = ReadThreadCpu(process_.processId());
     const qint64 elapsed = WallMicros() - start;
     if (settings_.keepWorkDirectories) {
-        for (const auto& [tid, used] : after) {
-            const auto earlier = before.find(tid);
-            const qint64 spent = used - (earlier == before.end() ? 0 : earlier->second);
+        for (const auto& [tid, spent] : PerThreadBetween(before, after)) {
             if (spent > 0) {
                 std::fprintf(stderr, "  cpu over %lld ms: thread %lld (%s) %.3f %%\n",
                              static_cast<long long>(window.count()), static_cast<long long>(tid),
@@ -354,9 +352,7 @@ std::pair<double, double> AgentRun::MeasureIdleWindow() {
     const ThreadSwitches after = ReadThreadSwitches(process_.processId());
     const double seconds = static_cast<double>(WallMicros() - start) / 1e6;
     if (settings_.keepWorkDirectories) {
-        for (const auto& [tid, switches] : after) {
-            const auto earlier = before.find(tid);
-            const qint64 woke = switches - (earlier == before.end() ? 0 : earlier->second);
+        for (const auto& [tid, woke] : PerThreadBetween(before, after)) {
             if (woke > 0) {
                 std::fprintf(stderr, "  idle: thread %lld (%s) woke %lld times\n",
                              static_cast<long long>(tid), qPrintable(ThreadName(tid)),

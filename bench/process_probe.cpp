@@ -116,11 +116,20 @@ ThreadCpu ReadThreadCpu(qint64 pid) {
     });
 }
 
+std::map<qint64, qint64> PerThreadBetween(const std::map<qint64, qint64>& before,
+                                          const std::map<qint64, qint64>& after) {
+    std::map<qint64, qint64> grown;
+    for (const auto& [tid, count] : after) {
+        const auto earlier = before.find(tid);
+        grown[tid] = count - (earlier == before.end() ? 0 : earlier->second);
+    }
+    return grown;
+}
+
 qint64 CpuBetween(const ThreadCpu& before, const ThreadCpu& after) {
     qint64 used = 0;
-    for (const auto& [tid, nanos] : after) {
-        const auto earlier = before.find(tid);
-        used += nanos - (earlier == before.end() ? 0 : earlier->second);
+    for (const auto& [tid, nanos] : PerThreadBetween(before, after)) {
+        used += nanos;
     }
     return used;
 }

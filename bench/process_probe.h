@@ -28,6 +28,9 @@ ThreadCpu ReadThreadCpu(qint64 pid);
 // second used since the first (threads born in between count whole; threads gone are lost, so
 // a window is best taken where the program starts and ends no thread).
 qint64 CpuBetween(const ThreadCpu& before, const ThreadCpu& after);
+// What each thread alive at the second reading added since the first (CPU or switches).
+std::map<qint64, qint64> PerThreadBetween(const std::map<qint64, qint64>& before,
+                                          const std::map<qint64, qint64>& after);
 
 // The times each thread of the program has been switched out so far, by thread id: voluntary
 // (it waited) and nonvoluntary (it was preempted) context switches of
