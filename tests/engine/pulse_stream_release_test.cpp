@@ -19,7 +19,7 @@ struct pa_threaded_mainloop;
 struct pa_mainloop_api;
 struct pa_context;
 struct pa_stream;
-struct SampleSpec {  // pa_sample_spec
+struct SampleFormat {  // the library's description of a stream's samples
     int format;
     std::uint32_t rate;
     std::uint8_t channels;
@@ -45,7 +45,7 @@ TEST(PulseStreamRelease, AStreamIsLetGoOfOnlyWithItsLoopsLockHeld) {
     const auto lock = From<void (*)(pa_threaded_mainloop*)>(pulse, "pa_threaded_mainloop_lock");
     const auto unlock = From<void (*)(pa_threaded_mainloop*)>(pulse, "pa_threaded_mainloop_unlock");
     const auto newStream =
-        From<pa_stream* (*)(pa_context*, const char*, const SampleSpec*, const void*)>(
+        From<pa_stream* (*)(pa_context*, const char*, const SampleFormat*, const void*)>(
             pulse, "pa_stream_new");
     const auto contextUnref = From<void (*)(pa_context*)>(pulse, "pa_context_unref");
     // The module's stand-ins, as the engine's libraries find them.
@@ -60,8 +60,8 @@ TEST(PulseStreamRelease, AStreamIsLetGoOfOnlyWithItsLoopsLockHeld) {
     pa_threaded_mainloop* loop = newLoop();
     pa_context* context = newContext(getApi(loop), "test");
     ASSERT_TRUE(context);
-    const SampleSpec spec{kSignedLittleEndian16, 8000, 1};
-    pa_stream* stream = newStream(context, "test", &spec, nullptr);
+    const SampleFormat format{kSignedLittleEndian16, 8000, 1};
+    pa_stream* stream = newStream(context, "test", &format, nullptr);
     ASSERT_TRUE(stream);
 
     std::atomic<bool> released{false};
