@@ -314,6 +314,12 @@ TEST(WaylandSession, TheHandsetDrawsThroughXWaylandKeepsItsOutlineAndItsBoxShows
     Mismatch mismatch{-1, -1};
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
+            // The compositor may place the handset after it was first seen.
+            for (const XWindow& window : xwayland.ShownWindows()) {
+                if (window.id == handset->id) {
+                    handset = window;
+                }
+            }
             const QImage screen = compositor.Screenshot();
             boxShown = WhereShown(screen, xwayland.Drawing(box->id));
             if (!boxShown) {

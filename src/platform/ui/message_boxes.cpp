@@ -46,10 +46,27 @@ void ShowBoxBeside(const QString& caption, const QString& text, QWidget* owner) 
 
 }  // namespace
 
+QWidget* BoxOwner() {
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    // Just after a window is shown, the window manager may not have made it active yet (under
+    // XWayland that comes late). The box still belongs to the dialer's window: owned by none, it
+    // would be placed and stacked apart from the handset it speaks for.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() == Qt::Window) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 void QtMessageBoxes::ShowMessage(const QString& text, Icon icon) {
     ShowBox(AppIdentity::kMessageCaption, text,
-            icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
-            QApplication::activeWindow());
+            icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, BoxOwner());
 }
 
 void QtMessageBoxes::ShowEngineError(const QString& text) {
@@ -57,5 +74,5 @@ void QtMessageBoxes::ShowEngineError(const QString& text) {
 }
 
 void QtMessageBoxes::ShowNotice(const QString& text) {
-    ShowBoxBeside(AppIdentity::kMessageCaption, text, QApplication::activeWindow());
+    ShowBoxBeside(AppIdentity::kMessageCaption, text, BoxOwner());
 }

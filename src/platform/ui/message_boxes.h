@@ -2,6 +2,12 @@
 
 #include <QString>
 
+class QWidget;
+
+// The window the dialer's boxes belong to: the active one, else the modal dialog on top, else the
+// dialer's shown main window; none when nothing is shown.
+QWidget* BoxOwner();
+
 // The dialer's modal message boxes.
 class IMessageBoxes {
   public:
