@@ -6,10 +6,10 @@
 // exports the functions below, which its libraries find first (as the SIP gate's socket calls):
 // streams are let go of with their loop's lock held, and the loops of the connections are noted
 // as they are made.
-#include <dlfcn.h>
-
 #include <map>
 #include <mutex>
+
+#include "platform/rtc/loaded_library.h"
 
 extern "C" {
 struct pa_stream;
@@ -22,8 +22,7 @@ namespace {
 
 template <typename Function>
 Function PulseFunction(const char* name) {
-    static void* const library = ::dlopen("libpulse.so.0", RTLD_NOW | RTLD_NOLOAD);
-    return library != nullptr ? reinterpret_cast<Function>(::dlsym(library, name)) : nullptr;
+    return LoadedLibraryFunction<Function>("libpulse.so.0", name);
 }
 
 struct Loops {

@@ -8,7 +8,6 @@
 // its end, closes it and opens a new one to its provider, registering again over it.
 
 #include <bctoolbox/crypto.h>
-#include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -23,6 +22,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/rtc/loaded_library.h"
 #include "platform/rtc/sip_gate.h"
 #include "platform/rtc/sip_message.h"
 #include "platform/rtc/sip_stream_rules.h"
@@ -145,8 +145,7 @@ ssize_t SendToSystem(int descriptor, const void* buffer, size_t length, int flag
 // The TLS library's own functions, behind the ones defined here.
 template <typename Function>
 Function TlsLibraryFunction(const char* name) {
-    static void* const library = ::dlopen("libbctoolbox.so.1", RTLD_NOW | RTLD_NOLOAD);
-    return library != nullptr ? reinterpret_cast<Function>(::dlsym(library, name)) : nullptr;
+    return LoadedLibraryFunction<Function>("libbctoolbox.so.1", name);
 }
 
 using TlsRead = int32_t (*)(bctbx_ssl_context_t*, unsigned char*, size_t);
